@@ -1,0 +1,12 @@
+# Sourced by the script tests: check <name> <command...> counts a case,
+# names it when it fails; finish reports the counts and gives the status.
+passed=0 failed=0
+check() {
+  local name=$1
+  shift
+  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
+}
+finish() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+}
