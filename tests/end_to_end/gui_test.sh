@@ -15,6 +15,7 @@ cleanup() {
 }
 trap cleanup EXIT
 . "$(dirname "$0")/check.sh"
+needs Xvfb xdotool import convert cc wish8.6
 
 # Waits up to ten seconds for the condition, a shell text evaluated anew
 # at each try.
@@ -67,7 +68,7 @@ cc -o "$work/close" "$work/close.c" -lX11 || { echo "the close helper did not bu
 closeWindow() { "$work/close" "$1"; }
 # The text the program holds as the selection, read by a second Tk client.
 echo 'wm withdraw .; puts [selection get]; exit' >"$work/selection.tcl"
-selected() { wish "$work/selection.tcl" 2>/dev/null; }
+selected() { wish8.6 "$work/selection.tcl"; }
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
