@@ -7,25 +7,26 @@
 #define ACTIVITY_SYMBOLS(X) X(Initialized) X(Running) X(Stopped) X(Holding) X(Released) X(Terminated) X(Completed)
 #define ACTIVITY_ERRORS(X) X(InvalidBroodZone)
 
-// (type variable, supertypes)
+// (type variable, adopted types and protocols). A concurrent schedule is
+// both a schedule and a concurrent group; a plain schedule is no group.
 #define ACTIVITY_TYPES(X)                                                                            \
-  X(Action, nullptr) X(ActionArgs, nullptr) X(ActionCall, _obj_creatableType)                        \
-  X(ActionChanged, _obj_creatableType) X(ActionConcurrent, _obj_creatableType)                       \
-  X(ActionCreating, nullptr) X(ActionCreatingCall, nullptr) X(ActionCreatingForEach, nullptr)        \
-  X(ActionCreatingTo, nullptr) X(ActionForEach, _obj_creatableType)                                  \
-  X(ActionForEachHomogeneous, _obj_creatableType) X(ActionGroup, _obj_creatableType)                 \
-  X(ActionSelector, nullptr) X(ActionTarget, nullptr) X(ActionTo, _obj_creatableType)                \
-  X(ActionType, nullptr) X(ActivationOrder, _obj_creatableType) X(Activity, nullptr)                 \
-  X(ActivityIndex, nullptr) X(AutoDrop, nullptr) X(CompoundAction, nullptr)                          \
-  X(ConcurrentGroup, _obj_creatableType) X(ConcurrentGroupType, nullptr)                             \
-  X(ConcurrentSchedule, _obj_creatableType) X(DefaultOrder, nullptr) X(FAction, _obj_creatableType)  \
-  X(FActionCreating, nullptr) X(FActionCreatingForEachHeterogeneous, nullptr)                        \
-  X(FActionCreatingForEachHomogeneous, nullptr) X(FActionForEach, nullptr)                           \
-  X(FActionForEachHeterogeneous, _obj_creatableType) X(FActionForEachHomogeneous, _obj_creatableType) \
-  X(ForEachActivity, nullptr) X(GetSubactivityAction, nullptr) X(RelativeTime, nullptr)              \
-  X(RepeatInterval, nullptr) X(Schedule, _obj_creatableType) X(ScheduleActivity, nullptr)            \
-  X(SingletonGroups, nullptr) X(BroodActivity, nullptr) X(BroodProcess, _obj_creatableType)          \
-  X(SynchronizationType, nullptr)
+  X(Action, ()) X(ActionArgs, ()) X(ActionCall, ("CREATABLE", "Action"))                             \
+  X(ActionChanged, ("CREATABLE", "Action")) X(ActionConcurrent, ("CREATABLE", "Action"))             \
+  X(ActionCreating, ()) X(ActionCreatingCall, ()) X(ActionCreatingForEach, ())                       \
+  X(ActionCreatingTo, ()) X(ActionForEach, ("CREATABLE", "ActionTo"))                                \
+  X(ActionForEachHomogeneous, ("CREATABLE", "Action")) X(ActionGroup, ("CREATABLE", "OrderedSet"))   \
+  X(ActionSelector, ()) X(ActionTarget, ()) X(ActionTo, ("CREATABLE", "Action"))                     \
+  X(ActionType, ()) X(ActivationOrder, ("CREATABLE", "ConcurrentSchedule")) X(Activity, ())          \
+  X(ActivityIndex, ()) X(AutoDrop, ()) X(CompoundAction, ())                                         \
+  X(ConcurrentGroup, ("CREATABLE", "ActionGroup")) X(ConcurrentGroupType, ())                        \
+  X(ConcurrentSchedule, ("CREATABLE", "Schedule", "ConcurrentGroup")) X(DefaultOrder, ())            \
+  X(FAction, ("CREATABLE", "Action")) X(FActionCreating, ()) X(FActionCreatingForEachHeterogeneous, ()) \
+  X(FActionCreatingForEachHomogeneous, ()) X(FActionForEach, ())                                     \
+  X(FActionForEachHeterogeneous, ("CREATABLE", "FAction"))                                           \
+  X(FActionForEachHomogeneous, ("CREATABLE", "FAction")) X(ForEachActivity, ("Activity"))            \
+  X(GetSubactivityAction, ()) X(RelativeTime, ()) X(RepeatInterval, ())                              \
+  X(Schedule, ("CREATABLE", "Map")) X(ScheduleActivity, ("Activity")) X(SingletonGroups, ())         \
+  X(BroodActivity, ("ScheduleActivity")) X(BroodProcess, ("CREATABLE")) X(SynchronizationType, ())
 
 #define ACTIVITY_MODULE_CLASSES(X)                                                                   \
   X(CAction) X(PAction) X(PFAction) X(FAction_c) X(ActionCall_c) X(ActionTo_c) X(ActionForEach_c)    \

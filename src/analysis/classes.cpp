@@ -1,5 +1,6 @@
 // Registration of every class of the analysis tools, before start-up.
 #include "analysis/analysis.h"
+#include "runtime/protocol.h"
 #include "runtime/registration.h"
 
 #define ANALYSIS_CLASSES(X) \
@@ -15,4 +16,6 @@ void analysis_register_classes() {
 #define REGISTER(cls) objc_register_##cls();
   ANALYSIS_CLASSES(REGISTER)
 #undef REGISTER
+  objc_declare_types({{"Averager", {}}, {"ActiveGraph", {}}, {"ActiveOutFile", {}}, {"EZSequence", {}},
+                      {"EZAverageSequence", {}}, {"EZGraph", {}}});
 }

@@ -7,21 +7,25 @@
   X(OffsetOutOfRange) X(NoMembers) X(AlreadyAtEnd) X(AlreadyAtStart) X(InvalidIndexLoc)       \
   X(InvalidLocSymbol)
 
-// (type variable, supertypes)
+// (type variable, adopted types and protocols)
 #define COLLECTIONS_TYPES(X)                                                                  \
-  X(Offsets, nullptr) X(ForEach, nullptr) X(ForEachKey, nullptr) X(Index, nullptr)            \
-  X(PermutedIndex, _obj_creatableType) X(Collection, nullptr) X(DefaultMember, nullptr)       \
-  X(MemberBlock, nullptr) X(Array, _obj_creatableType) X(ListIndex, nullptr)                  \
-  X(List, _obj_creatableType) X(CompareFunction, nullptr) X(KeyedCollection, nullptr)         \
-  X(KeyedCollectionIndex, nullptr) X(MemberSlot, nullptr) X(_Set, nullptr)                    \
-  X(Set, _obj_creatableType) X(OrderedSet, _obj_creatableType) X(MapIndex, nullptr)           \
-  X(Map, _obj_creatableType) X(OutputStream, _obj_creatableType)                              \
-  X(InputStream, _obj_creatableType) X(ArchiverKeyword, _obj_creatableType)                   \
-  X(ArchiverArray, _obj_creatableType) X(ArchiverValue, _obj_creatableType)                   \
-  X(ArchiverPair, _obj_creatableType) X(ArchiverList, _obj_creatableType)                     \
-  X(ArchiverQuoted, _obj_creatableType) X(String, _obj_creatableType)                         \
-  X(ListShuffler, _obj_creatableType) X(PermutationItem, _obj_creatableType)                  \
-  X(Permutation, _obj_creatableType)
+  X(Offsets, ()) X(ForEach, ()) X(ForEachKey, ()) X(Index, ("DefinedObject", "Drop"))         \
+  X(PermutedIndex, ("CREATABLE", "Index"))                                                    \
+  X(Collection, ("Create", "SetInitialValue", "Copy", "Drop", "Offsets", "ForEach"))          \
+  X(DefaultMember, ()) X(MemberBlock, ())                                                     \
+  X(Array, ("CREATABLE", "Collection", "DefaultMember", "MemberBlock", "Serialization"))      \
+  X(ListIndex, ("Index")) X(List, ("CREATABLE", "Collection", "Serialization"))               \
+  X(CompareFunction, ()) X(KeyedCollection, ("Collection", "ForEachKey"))                     \
+  X(KeyedCollectionIndex, ("Index")) X(MemberSlot, ()) X(_Set, ())                            \
+  X(Set, ("CREATABLE", "_Set", "KeyedCollection")) X(OrderedSet, ("CREATABLE", "_Set", "List")) \
+  X(MapIndex, ("KeyedCollectionIndex"))                                                       \
+  X(Map, ("CREATABLE", "KeyedCollection", "CompareFunction", "Serialization"))                \
+  X(OutputStream, ("CREATABLE")) X(InputStream, ("CREATABLE"))                                \
+  X(ArchiverKeyword, ("CREATABLE")) X(ArchiverArray, ("CREATABLE"))                           \
+  X(ArchiverValue, ("CREATABLE")) X(ArchiverPair, ("CREATABLE"))                              \
+  X(ArchiverList, ("CREATABLE", "List")) X(ArchiverQuoted, ("CREATABLE"))                     \
+  X(String, ("CREATABLE", "Create", "Drop", "Copy")) X(ListShuffler, ("CREATABLE", "Create", "Drop")) \
+  X(PermutationItem, ("CREATABLE")) X(Permutation, ("CREATABLE", "Collection", "Create", "Array"))
 
 // The module's classes, each held in its id_ variable.
 #define COLLECTIONS_MODULE_CLASSES(X)                                                         \

@@ -159,6 +159,9 @@ void Object_s::setTypeImplemented(Class cls, id type) {
             "> has already been specified as the implementation of type %s\n",
             cls->name, static_cast<Type_c*>(type)->name, static_cast<Type_c*>(data->typeImplemented)->name);
   data->typeImplemented = type;
+  // The class adopts its type's protocol, so conformsTo: answers for the
+  // type and all it adopts.
+  class_add_protocol(cls, objc_get_protocol(static_cast<Type_c*>(type)->name));
 }
 
 id Object_s::getTypeImplemented(Class cls) { return _obj_getClassData(cls)->typeImplemented; }

@@ -2,8 +2,6 @@
 
 #include "defobj/zstrdup.h"
 
-const char* const _obj_creatableType[] = {"CREATABLE", nullptr};
-
 const char* Type_c::getName() { return zstrdup(_obj_scratchZone, name); }
 BOOL Type_c::getCreatable() { return implementation != nil; }
 id Type_c::getImplementation() { return implementation; }

@@ -18,18 +18,18 @@ struct Type_c : Object_s {
   id getImplementation();
 };
 
-// Supertype lists that the registry reads: a creatable type adopts CREATABLE.
-extern const char* const _obj_creatableType[];
-extern const char* const _obj_plainType[];
-
-// A module's types as an X-list of (type variable, supertype list):
+// A module's types as an X-list of (type variable, adopted types and
+// protocols in parentheses): X(List, ("CREATABLE", "Collection")).
 // COLLECTIONS_TYPES(TYPE_VARIABLE) defines the variables, and
 // TYPE_TABLE(collectionsTypes, COLLECTIONS_TYPES) the records and the
-// null-terminated table of their addresses.
-#define TYPE_VARIABLE(type, supers) id type;
-#define TYPE_RECORD_DEFINE(type, supers) \
-  Type_c type##_record{{}, nil, #type, &type, nil, supers};
-#define TYPE_RECORD_ENTRY(type, supers) &type##_record,
+// null-terminated table of their addresses. A creatable type adopts
+// "CREATABLE".
+#define TYPE_VARIABLE(type, adopts) id type;
+#define TYPE_ADOPTS(...) {__VA_ARGS__ __VA_OPT__(, ) nullptr}
+#define TYPE_RECORD_DEFINE(type, adopts)                   \
+  const char* const type##_adopts[] = TYPE_ADOPTS adopts; \
+  Type_c type##_record{{}, nil, #type, &type, nil, type##_adopts};
+#define TYPE_RECORD_ENTRY(type, adopts) &type##_record,
 #define TYPE_TABLE(table, LIST)          \
   namespace {                            \
   LIST(TYPE_RECORD_DEFINE)               \

@@ -22,14 +22,14 @@ id Creating, Setting, Using, CreatingOnly, UsingOnly;
   X(t_ByteArray) X(t_LeafObject) X(t_PopulationObject) X(LanguageCOM) X(LanguageJS)           \
   X(LanguageJava) X(LanguageObjc)
 
-// (type variable, supertypes)
+// (type variable, adopted types and protocols)
 #define DEFOBJ_TYPES(X)                                                                       \
-  X(DefinedObject, nullptr) X(Zone, _obj_creatableType) X(Symbol, _obj_creatableType)         \
-  X(EventType, nullptr) X(Warning, _obj_creatableType) X(Error, _obj_creatableType)           \
-  X(Arguments, _obj_creatableType) X(Archiver, nullptr) X(LispArchiver, _obj_creatableType)   \
-  X(HDF5Archiver, _obj_creatableType) X(HDF5, _obj_creatableType)                             \
-  X(HDF5CompoundType, _obj_creatableType) X(FCall, _obj_creatableType)                        \
-  X(FArguments, _obj_creatableType) X(CreatedClass, nullptr) X(BehaviorPhase, nullptr)
+  X(DefinedObject, ()) X(Zone, ("CREATABLE")) X(Symbol, ("CREATABLE"))                        \
+  X(EventType, ("Symbol")) X(Warning, ("CREATABLE", "EventType"))                            \
+  X(Error, ("CREATABLE", "Warning")) X(Arguments, ("CREATABLE")) X(Archiver, ())             \
+  X(LispArchiver, ("CREATABLE", "Archiver")) X(HDF5Archiver, ("CREATABLE", "Archiver"))      \
+  X(HDF5, ("CREATABLE")) X(HDF5CompoundType, ("CREATABLE")) X(FCall, ("CREATABLE"))          \
+  X(FArguments, ("CREATABLE")) X(CreatedClass, ()) X(BehaviorPhase, ("CreatedClass"))
 
 #define DEFOBJ_MODULE_CLASSES(X)                                                              \
   X(Object_s) X(Customize_s) X(CreateDrop_s) X(CreateDrop) X(CreateBy_c) X(Create_bycopy)     \

@@ -8,6 +8,7 @@
 #include "defobj/Class_s.h"
 #include "misc/debugabort.h"
 #include "misc/xmalloc.h"
+#include "runtime/protocol.h"
 
 Class* _obj_modules;
 unsigned _obj_nmodules;
@@ -61,6 +62,9 @@ void makeTypes(ProgramModule_c* module) {
     type->owner = module;
     if (adopts(type, "CREATABLE") || adopts(type, "RETURNABLE")) type->implementation = Creating;
     *type->typeID = type;
+    // A type is also a protocol: what it adopts holds for every type that
+    // adopts it, whether a class implements it or not.
+    protocol_adopt_names(objc_get_protocol(type->name), type->supertypes);
   }
 }
 

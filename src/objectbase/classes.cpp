@@ -1,5 +1,6 @@
 // Registration of every class of the probes and simulation-object library.
 #include "objectbase/objectbase.h"
+#include "runtime/protocol.h"
 #include "runtime/registration.h"
 
 // Brood stands on the scheduling engine's CBroodProcess, registered with it.
@@ -16,4 +17,8 @@ void objectbase_register_classes() {
 #define REGISTER(cls) objc_register_##cls();
   OBJECTBASE_CLASSES(REGISTER)
 #undef REGISTER
+  // A subclass answers for its base's type through the class tree.
+  objc_declare_types({{"BroodObject", {}}, {"Probe", {"ProbeConfig"}}, {"VarProbe", {}}, {"MessageProbe", {}},
+                      {"ProbeMap", {}}, {"DefaultProbeMap", {}}, {"CompleteProbeMap", {}},
+                      {"CompleteVarMap", {}}, {"CustomProbeMap", {}}, {"ProbeLibrary", {}}, {"Brood", {}}});
 }

@@ -1,5 +1,6 @@
 // Registration of every class of the random-number library, before start-up.
 #include "random/random.h"
+#include "runtime/protocol.h"
 #include "runtime/registration.h"
 
 #define RANDOM_CLASSES(X)                                                          \
@@ -15,4 +16,13 @@ void random_register_classes() {
 #define REGISTER(cls) objc_register_##cls();
   RANDOM_CLASSES(REGISTER)
 #undef REGISTER
+  // TT403gen, TT775gen and TT800gen answer as TGFSRgen, their base class.
+  objc_declare_types({{"MT19937gen", {"SimpleRandomGenerator"}},
+                      {"TGFSRgen", {"SimpleRandomGenerator"}},
+                      {"IntegerDistribution", {"ProbabilityDistribution"}},
+                      {"UnsignedDistribution", {"ProbabilityDistribution"}},
+                      {"DoubleDistribution", {"ProbabilityDistribution"}},
+                      {"UniformIntegerDist", {"IntegerDistribution"}},
+                      {"UniformUnsignedDist", {"UnsignedDistribution"}},
+                      {"UniformDoubleDist", {"DoubleDistribution"}}});
 }

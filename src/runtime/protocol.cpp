@@ -13,10 +13,12 @@ namespace {
 
 // Never destroyed: protocols outlive every static object. A class's list
 // is found through its class number, as the runtime keeps everything else
-// of a class beside its record.
+// of a class beside its record. A declared type is found through its
+// class's name, since it may be declared before the class is resolved.
 struct ProtocolTable {
   std::unordered_map<std::string, Protocol*> byName;
   std::unordered_map<unsigned long, std::vector<Protocol*>> byClass;
+  std::unordered_map<std::string, Protocol*> declaredTypes;
 };
 
 ProtocolTable& table() {
@@ -49,15 +51,29 @@ BOOL protocol_conforms_to(const Protocol* protocol, const Protocol* other) {
   return NO;
 }
 
+void protocol_adopt_names(Protocol* protocol, const char* const* names) {
+  for (; names && *names; names++) protocol_add_protocol(protocol, objc_get_protocol(*names));
+}
+
 void class_add_protocol(Class cls, Protocol* protocol) { addOnce(table().byClass[class_get_number(cls)], protocol); }
 
 BOOL class_conforms_to(Class cls, const Protocol* protocol) {
-  const auto& byClass = table().byClass;
+  const ProtocolTable& t = table();
   for (Class c = cls; c; c = c->superclass) {
-    const auto it = byClass.find(class_get_number(c));
-    if (it == byClass.end()) continue;
+    const auto declared = t.declaredTypes.find(c->name);
+    if (declared != t.declaredTypes.end() && protocol_conforms_to(declared->second, protocol)) return YES;
+    const auto it = t.byClass.find(class_get_number(c));
+    if (it == t.byClass.end()) continue;
     for (const Protocol* adopted : it->second)
       if (protocol_conforms_to(adopted, protocol)) return YES;
   }
   return NO;
+}
+
+void objc_declare_types(std::initializer_list<objc_type_declaration> types) {
+  for (const objc_type_declaration& type : types) {
+    Protocol* protocol = objc_get_protocol(type.name);
+    for (const char* adopted : type.adopts) protocol_add_protocol(protocol, objc_get_protocol(adopted));
+    table().declaredTypes[type.name] = protocol;
+  }
 }

@@ -1,4 +1,5 @@
 // Registration of every class of the text-file library, before start-up.
+#include "runtime/protocol.h"
 #include "runtime/registration.h"
 #include "simtools/simtools.h"
 
@@ -13,4 +14,5 @@ void simtools_register_classes() {
 #define REGISTER(cls) objc_register_##cls();
   SIMTOOLS_CLASSES(REGISTER)
 #undef REGISTER
+  objc_declare_types({{"OutFile", {}}, {"InFile", {}}});
 }

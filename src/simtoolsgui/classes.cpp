@@ -1,5 +1,6 @@
 // Registration of every class of the GUI tools, before start-up.
 #include "activity/activity.h"
+#include "runtime/protocol.h"
 #include "runtime/registration.h"
 #include "simtoolsgui/simtoolsgui.h"
 #include "voduva/voduva.h"
@@ -19,6 +20,10 @@ void simtoolsgui_register_classes() {
 #define REGISTER(cls) objc_register_##cls();
   SIMTOOLSGUI_CLASSES(REGISTER)
 #undef REGISTER
+  objc_declare_types({{"GUIComposite", {}}, {"ProbeDisplayManager", {}}, {"ControlPanel", {}},
+                      {"ActionCache", {}}, {"GUIBrood", {}}, {"ProbeDisplay", {}},
+                      {"CommonProbeDisplay", {"WindowGeometryRecordName"}}, {"SimpleProbeDisplay", {}},
+                      {"CompleteProbeDisplay", {}}, {"MessageProbeWidget", {}}});
   for (const char* name : {"GUIComposite", "ControlPanel", "ProbeDisplay", "CommonProbeDisplay", "ProbeDisplayManager",
                            "ClassDisplayWidget", "VarProbeWidget", "MessageProbeWidget"})
     voduva_archive_requires_interpreter(name);

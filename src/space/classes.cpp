@@ -1,4 +1,5 @@
 // Registration of every class of the lattices library, before start-up.
+#include "runtime/protocol.h"
 #include "runtime/registration.h"
 #include "space/space.h"
 
@@ -13,4 +14,9 @@ void space_register_classes() {
 #define REGISTER(cls) objc_register_##cls();
   SPACE_CLASSES(REGISTER)
 #undef REGISTER
+  objc_declare_types({{"Discrete2d", {"BroodObject", "GridData"}},
+                      {"DblBuffer2d", {"Discrete2d"}},
+                      {"Ca2d", {"DblBuffer2d"}},
+                      {"Grid2d", {"Discrete2d"}},
+                      {"Diffuse2d", {}}});
 }

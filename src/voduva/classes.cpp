@@ -1,5 +1,6 @@
 // Registration of every class of the Tk layer, before start-up.
 #include "defobj/lispIn.h"
+#include "runtime/protocol.h"
 #include "runtime/registration.h"
 #include "voduva/voduva.h"
 
@@ -24,6 +25,13 @@ void voduva_register_classes() {
 #define REGISTER(cls) objc_register_##cls();
   VODUVA_CLASSES(REGISTER)
 #undef REGISTER
+  objc_declare_types({{"Widget", {}}, {"ArchivedGeometryWidget", {}}, {"WindowGeometryRecord", {"Serialization"}},
+                      {"Frame", {}}, {"ButtonPanel", {}}, {"Button", {}}, {"Label", {}}, {"InputWidget", {}},
+                      {"Entry", {}}, {"Canvas", {}}, {"GraphElement", {}}, {"Graph", {}}, {"Colormap", {}},
+                      {"Raster", {}}, {"ZoomRaster", {}}, {"ClassDisplayLabel", {}},
+                      {"CompleteProbeDisplayLabel", {}}, {"VarProbeLabel", {}},
+                      {"SimpleProbeDisplayHideButton", {}}, {"ClassDisplayHideButton", {}}, {"SuperButton", {}},
+                      {"VarProbeEntry", {}}, {"MessageProbeEntry", {}}, {"ProbeCanvas", {}}});
   // A window geometry record reports with the Tk layer's errors.
   for (const char* name : {"Widget", "Colormap", "GraphElement", "BLTVector", "WindowGeometryRecord"})
     voduva_archive_requires_interpreter(name);

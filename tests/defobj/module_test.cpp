@@ -18,12 +18,12 @@ struct Twin2_c : CreateDrop_s {};
 REGISTER_CLASS(Twin1_c, CreateDrop_s)
 REGISTER_CLASS(Twin2_c, CreateDrop_s)
 
-#define TWIN_TYPES(X) X(Twin, _obj_creatableType)
+#define TWIN_TYPES(X) X(Twin, ("CREATABLE"))
 TWIN_TYPES(TYPE_VARIABLE)
 TYPE_TABLE(twinTypes, TWIN_TYPES)
 
 // Types without classes.
-#define WAITING_TYPES(X) X(Pending, _obj_creatableType) X(Plain, nullptr)
+#define WAITING_TYPES(X) X(Pending, ("CREATABLE")) X(Plain, ())
 WAITING_TYPES(TYPE_VARIABLE)
 TYPE_TABLE(waitingTypes, WAITING_TYPES)
 

@@ -14,7 +14,7 @@ REGISTER_CLASS(Gadget_c, CreateDrop_s,
   phase(Phase::Using),
   method<&Gadget_c::getGadgetSize>(msg::getGadgetSize))
 
-#define GADGET_TYPES(X) X(Gadget, _obj_creatableType)
+#define GADGET_TYPES(X) X(Gadget, ("CREATABLE"))
 GADGET_TYPES(TYPE_VARIABLE)
 TYPE_TABLE(gadgetTypes, GADGET_TYPES)
 id id_Gadget_c;

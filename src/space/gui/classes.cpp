@@ -1,4 +1,5 @@
 // Registration of the lattice displays, before start-up.
+#include "runtime/protocol.h"
 #include "runtime/registration.h"
 #include "space/gui/spacegui.h"
 #include "space/space.h"
@@ -12,4 +13,5 @@ void spacegui_register_classes() {
   simtoolsgui_register_classes();
   objc_register_Value2dDisplay();
   objc_register_Object2dDisplay();
+  objc_declare_types({{"Value2dDisplay", {}}, {"Object2dDisplay", {}}});
 }
