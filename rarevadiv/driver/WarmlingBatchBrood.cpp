@@ -9,7 +9,7 @@
 #include "analysis/messages.h"
 #include "defobj/Archiver.h"
 #include "defobj/archiving_messages.h"
-#include "defobj/Object_s.h"
+#include "defobj/Arguments.h"
 #include "defobj/phase.h"
 #include "defobj/raise.h"
 #include "driver/messages.h"
@@ -17,7 +17,7 @@
 
 id archivedBrood(id zone, const char* key, const char* className, const char* function) {
   id brood = msg::getWithZone_key(lispAppArchiver, zone, key);
-  if (!brood) raiseAt(InvalidOperation, function, "Can't find the parameters to create %s\n", key);
+  if (!brood) raiseAt(InvalidOperation, function, "Can't find the parameters to create %s\n%s", key, appEntryReport(key));
   if (!Object_s::isSubclass(brood->isa, objc_get_class(className)))
     raiseAt(InvalidOperation, function, "The parameters to create %s are a %s, not a %s\n", key, brood->isa->name,
             className);

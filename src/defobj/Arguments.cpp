@@ -7,10 +7,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "defobj/Archiver.h"
 #include "defobj/FCall.h"
+#include "defobj/module.h"
 #include "defobj/phase.h"
 #include "defobj/zstrdup.h"
 #include "misc/dropdir.h"
@@ -160,12 +163,84 @@ std::optional<std::string> findDirectory(const char* executablePath, const std::
   return std::nullopt;
 }
 
+// The file that marks a folder as the toolkit's home.
+const char homeMarker[] = "include/broodconfig.h";
+
+// The folder that holds the executable, ending in "/".
+std::string folderOf(const char* executablePath) {
+  std::string dir = executablePath;
+  dropdir(dir.data());
+  dir.resize(std::strlen(dir.c_str()));
+  return dir;
+}
+
+// The prefix of an executable in <prefix>/bin/, ending in "/".
+std::optional<std::string> binParent(const char* executablePath) {
+  const std::string dir = folderOf(executablePath);
+  if (dir.size() < 5 || dir.compare(dir.size() - 5, 5, "/bin/") != 0) return std::nullopt;
+  return dir.substr(0, dir.size() - 4);
+}
+
+// The prefix a program in <prefix>/bin is installed under, when that
+// prefix holds the toolkit: the program's own location names its home,
+// whatever the prefix is called.
+std::optional<std::string> installPrefix(const char* executablePath) {
+  if (!executablePath) return std::nullopt;
+  const std::optional<std::string> prefix = binParent(executablePath);
+  return prefix && exists(*prefix + homeMarker) ? prefix : std::nullopt;
+}
+
 }  // namespace
 
 char* getApplicationValue(const char* path) {
   const char* slash = std::strrchr(path, '/');
   const std::string name = slash ? slash + 1 : path;
   return copyIn(_obj_scratchZone, name.substr(0, name.find('.')));
+}
+
+namespace {
+
+// The application archive, as an absolute path, and why it gave no entry.
+std::string archiveLine(const char* key) {
+  const auto* archiver = static_cast<const Archiver_c*>(lispAppArchiver);
+  if (!archiver->path) return "> application archive: none, as no data folder was found\n";
+  const std::string path = std::filesystem::absolute(archiver->path).lexically_normal().string();
+  const char* why = archiver->inhibitLoadFlag  ? "not read: archive loading is inhibited"
+                    : !exists(path)            ? "no such file"
+                                               : nullptr;
+  return "> application archive: " + path + " (" + (why ? why : std::string("it has no entry ") + key) + ")\n";
+}
+
+std::string homeSearchLines(Arguments_c* args) {
+  const std::string noMarker = std::string(" (no ") + homeMarker + " there)";
+  std::string text = "> BROODHOME: ";
+  if (const std::optional<std::string> prefix = getenv("BROODHOME") ? getBroodPrefix() : std::nullopt)
+    text += *prefix + (exists(*prefix + homeMarker) ? "" : noMarker);
+  else
+    text += "not set";
+  text += "\n";
+  if (const char* executable = args->executablePath) {
+    text += "> the program's install prefix: ";
+    if (const std::optional<std::string> prefix = binParent(executable))
+      text += *prefix + (exists(*prefix + homeMarker) ? "" : noMarker);
+    else
+      text += "none (the program is not in a bin folder)";
+    text += std::string("\n> above the program: brood-") + brood_version + "/ and brood/ in " +
+            folderOf(executable) + " and each folder above it\n";
+  } else {
+    text += "> the program's own location is unknown: no folder was searched from it\n";
+  }
+  const char* home = msg::getBroodHome(args);
+  return text + "> toolkit home found: " + (home ? home : "none") + "\n";
+}
+
+}  // namespace
+
+char* appEntryReport(const char* key) {
+  auto* args = static_cast<Arguments_c*>(arguments);
+  return copyIn(_obj_scratchZone, archiveLine(key) + homeSearchLines(args) +
+                                      "> set BROODHOME to the folder the toolkit is installed in, or run where " +
+                                      (args->applicationName ? args->applicationName : "") + ".scm is\n");
 }
 
 id Arguments_c::createBegin(Class cls, id zone) {
@@ -334,11 +409,14 @@ int Arguments_c::getArgc() { return argc; }
 char** Arguments_c::getArgv() { return argv; }
 int Arguments_c::getLastArgIndex() { return lastArgIndex; }
 
-// The toolkit's directory beside or above the executable: a versioned
-// one first, then a plain "brood".
+// The prefix the executable is installed under; else the toolkit's
+// directory beside or above the executable, a versioned one first, then a
+// plain "brood". A program's own installation comes before another
+// toolkit above it.
 const char* Arguments_c::findBrood() {
+  if (const std::optional<std::string> prefix = installPrefix(executablePath)) return copyIn(zone(), *prefix);
   for (const std::string& dir : {std::string("brood-") + brood_version, std::string("brood")}) {
-    if (std::optional<std::string> found = findDirectory(executablePath, dir + "/include/broodconfig.h")) {
+    if (std::optional<std::string> found = findDirectory(executablePath, dir + "/" + homeMarker)) {
       dropdir(found->data());
       dropdir(found->data());
       return copyIn(zone(), *found);
@@ -351,7 +429,7 @@ const char* Arguments_c::_getBroodHome_(BOOL ignoreEnvironment) {
   if (ignoreEnvironment) return findBrood();
   if (broodHome) return broodHome;
   const std::optional<std::string> prefix = getBroodPrefix();
-  broodHome = prefix && exists(*prefix + "include/broodconfig.h") ? copyIn(zone(), *prefix) : findBrood();
+  broodHome = prefix && exists(*prefix + homeMarker) ? copyIn(zone(), *prefix) : findBrood();
   return broodHome;
 }
 

@@ -107,3 +107,10 @@ struct Arguments_c : CreateDrop {
 // cut at its first "." ("dir/app.exe" gives "app"). A new string of the
 // scratch zone.
 char* getApplicationValue(const char* path);
+
+// The lines that follow a report that the application archive holds no
+// entry under the key: the archive file looked at, and why it gave none;
+// where the toolkit's home was looked for (BROODHOME, the program's
+// install prefix, the folders above the program) and the home found; what
+// to do. Each line begins "> ". A new string of the scratch zone.
+char* appEntryReport(const char* key);
