@@ -525,9 +525,10 @@ TEST(ModelBroodDeathTest, ValuesSetInAWarmlingsProbeDisplay) {
     SCOPED_TRACE(std::string(c.variable) + " " + (c.text ? c.text : "dropped"));
     EXPECT_EXIT(
         {
-          ModelRun run([](WarmlingModelBrood& m) { m.numBugs = 10; });
+          // Enough warmlings for the walk to fetch ahead of each step.
+          ModelRun run([](WarmlingModelBrood& m) { m.numBugs = 1100; });
           run.steps(2);
-          Warmling* w = run.warmlings()[3];
+          Warmling* w = run.warmlings()[600];
           id probe = msg::getProbeForVariable_inClass(probeLibrary, c.variable, w->isa);
           if (c.text) {
             msg::setData_ToString(probe, w, c.text);
