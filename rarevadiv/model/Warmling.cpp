@@ -104,12 +104,19 @@ const char* const Step = "-[Warmling step]";
 Class fitWorldClass = nil, fitHeatClass = nil;
 
 bool isKindOf(id object, Class kind) { return object && msg::isSubclass(msg::getClass(object), kind); }
+bool isGrid(id object) {
+  static Class grid = objc_get_class("Grid2d");
+  return isKindOf(object, grid);
+}
+bool isHeat(id object) {
+  static Class heatSpace = objc_get_class("HeatSpace");
+  return isKindOf(object, heatSpace);
+}
 
 // A grid world and a heat lattice of one size, as the step indexes both
 // with the same coordinates.
 bool fitPair(id world, id heat) {
-  static Class grid = objc_get_class("Grid2d"), heatSpace = objc_get_class("HeatSpace");
-  if (!isKindOf(world, grid) || !isKindOf(heat, heatSpace)) return false;
+  if (!isGrid(world) || !isHeat(heat)) return false;
   const auto *w = static_cast<const Discrete2d*>(world), *h = static_cast<const Discrete2d*>(heat);
   return w->xsize == h->xsize && w->ysize == h->ysize;
 }
@@ -120,14 +127,13 @@ std::string nameOf(id object) { return object ? msg::getObjectName(object) : "ni
 // The lattices of the model that made the warmling: the one grid and the
 // one heat lattice among the objects of its zone.
 bool modelLattices(id zone, id* world, id* heat) {
-  static Class grid = objc_get_class("Grid2d"), heatSpace = objc_get_class("HeatSpace");
   id population = zone ? msg::getPopulation(zone) : nil;
   if (!population) return false;
   int grids = 0, heats = 0;
   id index = msg::begin(population, _obj_scratchZone);
   for (id member = msg::next(index); member; member = msg::next(index)) {
-    if (isKindOf(member, grid)) *world = member, grids++;
-    if (isKindOf(member, heatSpace)) *heat = member, heats++;
+    if (isGrid(member)) *world = member, grids++;
+    if (isHeat(member)) *heat = member, heats++;
   }
   msg::drop(index);
   return grids == 1 && heats == 1 && fitPair(*world, *heat);
