@@ -1,5 +1,9 @@
 #include "driver/WarmlingObserverBrood.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
 #include "activity/activity.h"
 #include "analysis/messages.h"
 #include "defobj/phase.h"
@@ -8,6 +12,7 @@
 #include "objectbase/objectbase.h"
 #include "simtoolsgui/simtoolsgui.h"
 #include "space/gui/spacegui.h"
+#include "tclobjc/quote.h"
 #include "voduva/voduva.h"
 
 namespace {
@@ -21,6 +26,53 @@ id makeColormap(id zone) {
   msg::setColor_ToName(colormap, warmlingColor, "green");
   msg::setColor_ToName(colormap, white, "white");
   return colormap;
+}
+
+// The raster's zoom when the world is small; a larger world is drawn
+// smaller, down to a pixel a cell.
+constexpr unsigned preferredZoom = 4;
+
+unsigned screenExtent(const char* dimension) {
+  msg::eval(globalTkInterp, "winfo screen%s .", dimension);
+  return static_cast<unsigned>(std::strtoul(msg::result(globalTkInterp), nullptr, 10));
+}
+
+// The raster takes at most three quarters of the screen each way, so that
+// the run-control window and the probe displays stay in reach beside it
+// (and an X pixmap's sides, at most 32767 pixels, are never reached).
+// Answers the largest zoom up to the preferred one that fits, or 0.
+unsigned zoomToShow(unsigned width, unsigned height, unsigned* widest, unsigned* tallest) {
+  *widest = screenExtent("width") * 3 / 4;
+  *tallest = screenExtent("height") * 3 / 4;
+  return std::min({preferredZoom, *widest / std::max(width, 1u), *tallest / std::max(height, 1u)});
+}
+
+// Why the model's world cannot be built, or shown on this screen; nullptr
+// when it can.
+const char* worldRefusal(WarmlingObserverBrood* observer, char (&text)[300]) {
+  if (const char* why = msg::getParameterRefusal(observer->warmlingModelBrood)) return why;
+  // The sizes as the model's display shows them.
+  id model = observer->warmlingModelBrood;
+  const auto size = [&](const char* variable) {
+    return msg::probeAsInt(msg::getProbeForVariable_inClass(probeLibrary, variable, msg::getClass(model)), model);
+  };
+  const int width = size("worldXSize"), height = size("worldYSize");
+  unsigned widest, tallest;
+  if (zoomToShow(static_cast<unsigned>(width), static_cast<unsigned>(height), &widest, &tallest)) return nullptr;
+  std::snprintf(text, sizeof text,
+                "A world of %d by %d cells is larger than this screen can show: at most %u by %u.\n", width, height,
+                widest, tallest);
+  return text;
+}
+
+// The refusal goes to the terminal as a warning and to the person in a
+// dialog, which waits for OK.
+void showRefusal(const char* why) {
+  msg::raiseEvent(WarningMessage, "%s", why);
+  std::string message(why);
+  message += "Correct the model's parameters, then press Next or Start.";
+  msg::eval(globalTkInterp, "tk_messageBox -icon warning -type ok -title %s -message %s",
+            tclQuote("The world cannot be built").c_str(), tclQuote(message.c_str()).c_str());
 }
 
 }  // namespace
@@ -49,6 +101,13 @@ id WarmlingObserverBrood::buildObjects() {
   // Parameters edited in the probe displays until Start or Next take
   // effect, as the model is built after this wait.
   msg::setStateStopped(controlPanel);
+  // A world the model cannot build or the screen cannot show is refused,
+  // and the run waits again for a better value.
+  char text[300];
+  for (const char* why; msg::getState(controlPanel) != ControlStateQuit && (why = worldRefusal(this, text));) {
+    showRefusal(why);
+    msg::setStateStopped(controlPanel);
+  }
   if (msg::getState(controlPanel) == ControlStateQuit) return this;
 
   msg::buildObjects(warmlingModelBrood);
@@ -65,7 +124,8 @@ id WarmlingObserverBrood::buildObjects() {
   worldRaster = msg::createEnd(worldRaster);
   msg::enableDestroyNotification_notificationMethod(worldRaster, this, msg::_worldRasterDeath_.sel);
   msg::setColormap(worldRaster, colormap);
-  msg::setZoomFactor(worldRaster, 4);
+  unsigned widest, tallest;
+  msg::setZoomFactor(worldRaster, zoomToShow(msg::getSizeX(world), msg::getSizeY(world), &widest, &tallest));
   msg::setWidth_Height(worldRaster, msg::getSizeX(world), msg::getSizeY(world));
   msg::setWindowTitle(worldRaster, "Heat World");
   msg::pack(worldRaster);

@@ -1,6 +1,8 @@
 #include "model/Warmling.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "defobj/phase.h"
 #include "defobj/raise.h"
@@ -95,12 +97,132 @@ constexpr int maxRedraws = 10;
   __builtin_prefetch(heat->newLattice + heat->offsets[y] + x, 1);
 }
 
+const char* const Step = "-[Warmling step]";
+
+// The classes of the last world and heat found fit: with these the check
+// before each step is a few compares of words already in the cache.
+Class fitWorldClass = nil, fitHeatClass = nil;
+
+bool isKindOf(id object, Class kind) { return object && msg::isSubclass(msg::getClass(object), kind); }
+bool isGrid(id object) {
+  static Class grid = objc_get_class("Grid2d");
+  return isKindOf(object, grid);
+}
+bool isHeat(id object) {
+  static Class heatSpace = objc_get_class("HeatSpace");
+  return isKindOf(object, heatSpace);
+}
+
+// A grid world and a heat lattice of one size, as the step indexes both
+// with the same coordinates.
+bool fitPair(id world, id heat) {
+  if (!isGrid(world) || !isHeat(heat)) return false;
+  const auto *w = static_cast<const Discrete2d*>(world), *h = static_cast<const Discrete2d*>(heat);
+  return w->xsize == h->xsize && w->ysize == h->ysize;
+}
+
+// Object names share one buffer: each is kept until the report is made.
+std::string nameOf(id object) { return object ? msg::getObjectName(object) : "nil"; }
+
+// The lattices of the model that made the warmling: the one grid and the
+// one heat lattice among the objects of its zone.
+bool modelLattices(id zone, id* world, id* heat) {
+  id population = zone ? msg::getPopulation(zone) : nil;
+  if (!population) return false;
+  int grids = 0, heats = 0;
+  id index = msg::begin(population, _obj_scratchZone);
+  for (id member = msg::next(index); member; member = msg::next(index)) {
+    if (isGrid(member)) *world = member, grids++;
+    if (isHeat(member)) *heat = member, heats++;
+  }
+  msg::drop(index);
+  return grids == 1 && heats == 1 && fitPair(*world, *heat);
+}
+
 }  // namespace
+
+[[gnu::always_inline]] inline bool Warmling::fitToStep() const {
+  if (!world || !heat || world->isa != fitWorldClass || heat->isa != fitHeatClass) return false;
+  const auto* cells = static_cast<const Discrete2d*>(world);
+  return (cells->xsize == heat->xsize) & (cells->ysize == heat->ysize) &
+         (static_cast<unsigned>(worldXSize) == cells->xsize) & (static_cast<unsigned>(worldYSize) == cells->ysize) &
+         (static_cast<unsigned>(x) < cells->xsize) & (static_cast<unsigned>(y) < cells->ysize) & (outputHeat >= 0) &
+         (static_cast<unsigned>(idealTemperature) <= maxHeat);
+}
+
+// A world or heat that is not a grid and a heat lattice of one size is set
+// back to the model's. Without them the warmling cannot step.
+bool Warmling::repairLattices() {
+  if (fitPair(world, heat)) return true;
+  id modelWorld = nil, modelHeat = nil;
+  if (!modelLattices(msg::getZone(this), &modelWorld, &modelHeat)) {
+    raiseAt(WarningMessage, Step, "%s: world %s and heat %s are not a grid and a heat lattice of one size; "
+            "the warmling does not step.\n", nameOf(this).c_str(), nameOf(world).c_str(), nameOf(heat).c_str());
+    return false;
+  }
+  const struct {
+    const char* name;
+    id* field;
+    id model;
+  } lattices[] = {{"world", &world, modelWorld}, {"heat", reinterpret_cast<id*>(&heat), modelHeat}};
+  for (const auto& l : lattices)
+    if (*l.field != l.model) {
+      raiseAt(WarningMessage, Step, "%s: %s %s is not the model's; it is set back to %s.\n", nameOf(this).c_str(),
+              l.name, nameOf(*l.field).c_str(), nameOf(l.model).c_str());
+      *l.field = l.model;
+    }
+  return true;
+}
+
+// Corrects every variable the step relies on, with a warning for each,
+// and answers whether the warmling can step.
+bool Warmling::repair() {
+  if (!repairLattices()) return false;
+  const auto* cells = static_cast<const Discrete2d*>(world);
+  const std::string name = nameOf(this);
+  fitWorldClass = world->isa;
+  fitHeatClass = heat->isa;
+
+  // A position outside the world is set back to the cell that holds the
+  // warmling; one that none holds is wrapped into the world.
+  const int width = static_cast<int>(cells->xsize), height = static_cast<int>(cells->ysize);
+  int cellX = wrapCoordinate(x, width), cellY = wrapCoordinate(y, height);
+  const char* where = "wrapped into its world";
+  if (x != cellX || y != cellY)
+    for (size_t c = 0; c < cells->cellCount(); c++)
+      if (cells->lattice[c] == reinterpret_cast<intptr_t>(this)) {
+        cellX = static_cast<int>(c % cells->xsize);
+        cellY = static_cast<int>(c / cells->xsize);
+        where = "where its cell is";
+        break;
+      }
+  const struct {
+    const char* name;
+    int* field;
+    int fit;
+    const char* what;
+  } values[] = {
+      {"worldXSize", &worldXSize, width, "the width of its world"},
+      {"worldYSize", &worldYSize, height, "the height of its world"},
+      {"x", &x, cellX, where},
+      {"y", &y, cellY, where},
+      {"outputHeat", &outputHeat, std::max(outputHeat, 0), "the nearest heat"},
+      {"idealTemperature", &idealTemperature, std::clamp(idealTemperature, 0, maxHeat), "the nearest heat"},
+  };
+  for (const auto& v : values)
+    if (*v.field != v.fit) {
+      raiseAt(WarningMessage, Step, "%s: %s %d is out of range; it is set to %d, %s.\n", name.c_str(), v.name, *v.field,
+              v.fit, v.what);
+      *v.field = v.fit;
+    }
+  return true;
+}
 
 // The cells of both lattices are read in place, as their layout allows;
 // the random draws come in a fixed order (the search's pick, the move
 // chance, the random move, the re-draws) so that a seeded run repeats.
 id Warmling::step() {
+  if (!fitToStep() && !repair()) return this;
   // Every warmling of a model sends these to the same lattices and
   // distribution at every step.
   static CachedSend findExtreme(msg::findExtremeType_X_Y);
@@ -152,6 +274,7 @@ id Warmling::step() {
 
 void Warmling::prefetchStep(id warmling) {
   const auto* w = static_cast<const Warmling*>(warmling);
+  if (!w->fitToStep()) return;
   prefetchNeighbourhood(static_cast<const Discrete2d*>(w->world), w->heat, w->x, w->y, w->worldXSize, w->worldYSize);
 }
 

@@ -35,4 +35,10 @@ struct Warmling : BroodObject {
   // Fetches what the warmling's next step reads into the cache.
   static void prefetchStep(id warmling);
   id drawSelfOn(id raster);
+
+  // A person may set any variable from a probe display: the step reads
+  // cells only through values that still describe the world and the heat.
+  bool fitToStep() const;
+  bool repairLattices();
+  bool repair();
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "activity/activity.h"
 #include "defobj/phase.h"
@@ -30,34 +31,45 @@ bool fitsInMemory(uint64_t* total, uint64_t count, uint64_t bytesEach) {
 }
 
 // Parameters come from probe displays and archives, so what the model
-// cannot build is refused before anything is built. What the model does
-// define (no warmlings for a negative count, heat capped at the hottest
-// cell) is built as it is, with a warning.
-void checkParameters(const WarmlingModelBrood* model) {
+// cannot build is refused before anything is built: the refusal is
+// written into the text and answered, nullptr when the model can be built.
+const char* refusal(const WarmlingModelBrood* model, char (&text)[200]) {
+  const auto refuse = [&](const char* format, auto... args) {
+    std::snprintf(text, sizeof text, format, args...);
+    return text;
+  };
   if (model->worldXSize <= 0 || model->worldYSize <= 0)
-    raiseAt(InvalidArgument, BuildObjects, "The world must have a positive size, not %d by %d.\n",
-            model->worldXSize, model->worldYSize);
+    return refuse("The world must have a positive size, not %d by %d.\n", model->worldXSize, model->worldYSize);
   // The heat's two buffers and the world take a word per cell each, and a
   // word per row for their row offsets.
   uint64_t bytes = 0;
   const uint64_t cells = uint64_t(model->worldXSize) * uint64_t(model->worldYSize);
   if (!fitsInMemory(&bytes, cells + uint64_t(model->worldYSize), 3 * sizeof(intptr_t)))
-    raiseAt(InvalidArgument, BuildObjects, "A world of %d by %d cells needs more memory than this machine has.\n",
-            model->worldXSize, model->worldYSize);
+    return refuse("A world of %d by %d cells needs more memory than this machine has.\n", model->worldXSize,
+                  model->worldYSize);
   // A warmling takes its object, its zone header, its link in the list and
   // the allocator's own words, on top of the world.
+  if (model->numBugs > 0 && !fitsInMemory(&bytes, uint64_t(model->numBugs), sizeof(Warmling) + 8 * sizeof(void*)))
+    return refuse("A population of %d warmlings needs more memory than this machine has.\n", model->numBugs);
+  // A cell below 0 has no colour and no meaning; above the hottest,
+  // addHeat:X:Y: caps it. An ideal temperature outside the cells' heats
+  // can never be met.
+  if (std::min(model->minOutputHeat, model->maxOutputHeat) < 0)
+    return refuse("The output heats must not be negative, not %d..%d.\n", model->minOutputHeat,
+                  model->maxOutputHeat);
+  if (std::min(model->minIdealTemp, model->maxIdealTemp) < 0 ||
+      std::max(model->minIdealTemp, model->maxIdealTemp) > maxHeat)
+    return refuse("The ideal temperatures must lie within 0..%d, not %d..%d.\n", maxHeat, model->minIdealTemp,
+                  model->maxIdealTemp);
+  return nullptr;
+}
+
+// What the model does define (no warmlings for a negative count, heat
+// capped at the hottest cell) is built as it is, with a warning.
+void warnAboutParameters(const WarmlingModelBrood* model) {
   if (model->numBugs < 0)
     raiseAt(WarningMessage, BuildObjects, "A negative number of warmlings, %d, builds none.\n", model->numBugs);
-  else if (!fitsInMemory(&bytes, uint64_t(model->numBugs), sizeof(Warmling) + 8 * sizeof(void*)))
-    raiseAt(InvalidArgument, BuildObjects, "A population of %d warmlings needs more memory than this machine has.\n",
-            model->numBugs);
-  // A cell below 0 has no colour and no meaning; above the hottest,
-  // addHeat:X:Y: caps it.
-  const int lowest = std::min(model->minOutputHeat, model->maxOutputHeat);
   const int highest = std::max(model->minOutputHeat, model->maxOutputHeat);
-  if (lowest < 0)
-    raiseAt(InvalidArgument, BuildObjects, "The output heats must not be negative, not %d..%d.\n",
-            model->minOutputHeat, model->maxOutputHeat);
   if (highest > maxHeat)
     raiseAt(WarningMessage, BuildObjects, "Output heats up to %d leave at most %d in a cell.\n", highest, maxHeat);
 }
@@ -90,7 +102,9 @@ id WarmlingModelBrood::createBegin(Class cls, id zone) {
 
 id WarmlingModelBrood::buildObjects() {
   Brood::buildObjects();
-  checkParameters(this);
+  char text[200];
+  if (const char* why = refusal(this, text)) raiseAt(InvalidArgument, BuildObjects, "%s", why);
+  warnAboutParameters(this);
   static Class heatSpace = objc_get_class("HeatSpace"), grid = objc_get_class("Grid2d"),
                warmlingClass = objc_get_class("Warmling");
   const auto width = static_cast<unsigned>(worldXSize), height = static_cast<unsigned>(worldYSize);
@@ -141,6 +155,12 @@ id WarmlingModelBrood::activateIn(id context) {
   Brood::activateIn(context);
   msg::activateIn(modelSchedule, this);
   return msg::getActivity(this);
+}
+
+// A driver asks before buildObjects, to let a person correct the values.
+const char* WarmlingModelBrood::getParameterRefusal() {
+  static char text[200];
+  return refusal(this, text);
 }
 
 id WarmlingModelBrood::getWarmlingList() { return warmlingList; }
@@ -196,6 +216,7 @@ REGISTER_CLASS(WarmlingModelBrood, Brood,
   method<&WarmlingModelBrood::buildObjects>(msg::buildObjects),
   method<&WarmlingModelBrood::buildActions>(msg::buildActions),
   method<&WarmlingModelBrood::activateIn>(msg::activateIn),
+  method<&WarmlingModelBrood::getParameterRefusal>(msg::getParameterRefusal),
   method<&WarmlingModelBrood::getWarmlingList>(msg::getWarmlingList),
   method<&WarmlingModelBrood::getWorld>(msg::getWorld),
   method<&WarmlingModelBrood::getHeat>(msg::getHeat),

@@ -32,6 +32,8 @@ struct WarmlingModelBrood : Brood {
   id buildObjects();
   id buildActions();
   id activateIn(id context);
+  // Why buildObjects would refuse the parameters, or nullptr.
+  const char* getParameterRefusal();
   id getWarmlingList();
   id getWorld();
   id getHeat();

@@ -32,6 +32,7 @@ inline const Message<HeatValue(HeatExtremeType, int*, int*)> findExtremeType_X_Y
     "findExtremeType:X:Y:"};
 
 // WarmlingModelBrood.
+inline const Message<const char*()> getParameterRefusal{"getParameterRefusal"};
 inline const Message<id()> getWarmlingList{"getWarmlingList"};
 inline const Message<id()> getWorld{"getWorld"};
 inline const Message<id()> getHeat{"getHeat"};

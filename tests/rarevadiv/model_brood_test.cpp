@@ -472,6 +472,10 @@ TEST(ModelBroodDeathTest, ParametersTheLatticesCannotTake) {
        "The output heats must not be negative, not -1..10000.\n"},
       {"negative heat as the upper bound", [](WarmlingModelBrood& m) { m.maxOutputHeat = -1; },
        "The output heats must not be negative, not 3000..-1.\n"},
+      {"an ideal beyond the hottest", [](WarmlingModelBrood& m) { m.maxIdealTemp = 40000; },
+       "The ideal temperatures must lie within 0..32767, not 17000..40000.\n"},
+      {"a negative ideal", [](WarmlingModelBrood& m) { m.minIdealTemp = -1; },
+       "The ideal temperatures must lie within 0..32767, not -1..31000.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -481,4 +485,88 @@ TEST(ModelBroodDeathTest, ParametersTheLatticesCannotTake) {
                                                          "WarmlingModelBrood.cpp", c.message));
     msg::drop(model);
   }
+}
+
+// What a person sets in a warmling's probe display, by an entry's Return
+// (text) or a drop (an object), then steps: a value the step cannot use is
+// corrected with a warning naming the warmling, the variable, the value
+// and the correction, and the run goes on. Each case runs in a child, so
+// that a crash fails the case rather than the suite.
+TEST(ModelBroodDeathTest, ValuesSetInAWarmlingsProbeDisplay) {
+  enum Dropped { none, theModel, theWorld, theHeat };
+  struct Case {
+    const char* variable;
+    const char* text;  // typed, when nothing is dropped
+    Dropped dropped;
+    const char* warning;  // a pattern
+  };
+  const char* const warmling = "Warmling@0x[0-9a-f]+: ";
+  const Case cases[] = {
+      {"x", "-1", none, "x -1 is out of range; it is set to [0-9]+, where its cell is"},
+      {"x", "100000", none, "x 100000 is out of range; it is set to [0-9]+, where its cell is"},
+      {"y", "-1", none, "y -1 is out of range; it is set to [0-9]+, where its cell is"},
+      {"y", "100000", none, "y 100000 is out of range; it is set to [0-9]+, where its cell is"},
+      {"worldXSize", "0", none, "worldXSize 0 is out of range; it is set to 80, the width of its world"},
+      {"worldYSize", "0", none, "worldYSize 0 is out of range; it is set to 80, the height of its world"},
+      {"worldXSize", "100000", none, "worldXSize 100000 is out of range; it is set to 80, the width of its world"},
+      {"outputHeat", "-40000", none, "outputHeat -40000 is out of range; it is set to 0, the nearest heat"},
+      {"idealTemperature", "99999", none,
+       "idealTemperature 99999 is out of range; it is set to 32767, the nearest heat"},
+      {"idealTemperature", "-1", none, "idealTemperature -1 is out of range; it is set to 0, the nearest heat"},
+      {"world", nullptr, theModel,
+       "world WarmlingModelBrood@0x[0-9a-f]+ is not the model's; it is set back to Grid2d@0x[0-9a-f]+"},
+      {"world", nullptr, theHeat,
+       "world HeatSpace@0x[0-9a-f]+ is not the model's; it is set back to Grid2d@0x[0-9a-f]+"},
+      {"heat", nullptr, theModel,
+       "heat WarmlingModelBrood@0x[0-9a-f]+ is not the model's; it is set back to HeatSpace@0x[0-9a-f]+"},
+      {"heat", nullptr, theWorld, "heat Grid2d@0x[0-9a-f]+ is not the model's; it is set back to HeatSpace@0x[0-9a-f]+"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + " " + (c.text ? c.text : "dropped"));
+    EXPECT_EXIT(
+        {
+          // Enough warmlings for the walk to fetch ahead of each step.
+          ModelRun run([](WarmlingModelBrood& m) { m.numBugs = 1100; });
+          run.steps(2);
+          Warmling* w = run.warmlings()[600];
+          id probe = msg::getProbeForVariable_inClass(probeLibrary, c.variable, w->isa);
+          if (c.text) {
+            msg::setData_ToString(probe, w, c.text);
+          } else {
+            id object = c.dropped == theModel  ? static_cast<id>(run.model)
+                        : c.dropped == theWorld ? run.model->world
+                                                : static_cast<id>(run.model->heat);
+            msg::setData_To(probe, w, &object);
+          }
+          run.steps(3);
+          // Corrected once: the later steps find nothing to say.
+          const std::string later = report::capturedStderr([&] { run.steps(2); });
+          const bool fit = w->world == run.model->world && w->heat == run.model->heat && w->worldXSize == 80 &&
+                           w->worldYSize == 80 && msg::getObjectAtX_Y(run.model->world, w->x, w->y) == w &&
+                           w->outputHeat >= 0 && w->idealTemperature >= 0 && w->idealTemperature <= maxHeat;
+          std::exit(fit && later.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), std::string("function: -\\[Warmling step\\].*\n") + warmling + c.warning + "\\.\n");
+  }
+}
+
+// A warmling made outside a model has no model's lattices to go back to:
+// it sits the step out, and the others go on.
+TEST(ModelBroodDeathTest, AWarmlingWithoutAModelSitsOut) {
+  EXPECT_EXIT(
+      {
+        ModelRun run([](WarmlingModelBrood& m) { m.numBugs = 3; });
+        id made = msg::createBegin(objc_get_class("Warmling"), _obj_globalZone);
+        msg::setWorld_Heat(made, run.model->world, run.model->heat);
+        auto* stray = static_cast<Warmling*>(msg::createEnd(made));
+        stray->x = stray->y = 10;
+        msg::addWarmling(run.model, stray);
+        id heat = run.model->heat;
+        msg::setData_To(msg::getProbeForVariable_inClass(probeLibrary, "world", stray->isa), stray, &heat);
+        run.steps(2);
+        std::exit(stray->x == 10 && stray->world == heat ? 0 : 1);
+      },
+      testing::ExitedWithCode(0),
+      "Warmling@0x[0-9a-f]+: world HeatSpace@0x[0-9a-f]+ and heat HeatSpace@0x[0-9a-f]+ are not a grid and a heat "
+      "lattice of one size; the warmling does not step\\.\n");
 }

@@ -1,0 +1,45 @@
+# Sourced by the GUI scripts: an X server of the script's own, a home and
+# a work folder for the program, and what a person uses to find the
+# windows and press the run-control buttons. Needs $program and sets
+# $work, $server, $pid (the program's, once started), $DISPLAY and $HOME.
+work=$(mktemp -d)
+server=0 pid=0
+cleanup() {
+  [ "$pid" -gt 0 ] && kill "$pid" 2>/dev/null
+  [ "$server" -gt 0 ] && kill "$server" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/check.sh"
+needs Xvfb xdotool import
+
+await() {  # await <condition>: up to ten seconds
+  for _ in $(seq 100); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+window() { xdotool search --name "$1" 2>/dev/null | head -1; }
+controls() { xdotool search --classname '^theTopLevelBrood-actionCache-panelWidget$' 2>/dev/null | head -1; }
+press() {  # press <button>: the run-control buttons stand 36 pixels apart
+  local row
+  case $1 in Start) row=0 ;; Stop) row=1 ;; Next) row=2 ;; Save) row=3 ;; Quit) row=4 ;; esac
+  xdotool mousemove --window "$(controls)" 60 $((row * 36 + 18)) click 1
+}
+now() { xdotool getwindowname "$(controls)" 2>/dev/null; }
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
+server=$!
+exec 3>&-
+await 'test -s "$work/display"' || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=:$(head -1 "$work/display")
+export HOME=$work/home
+mkdir -p "$HOME"
+# Fontconfig, which Tk's fonts load, keeps its caches to the end of the
+# process: that is the library's memory, not a leak of the program's.
+echo "leak:libfontconfig.so" >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+cd "$work" || exit 1
