@@ -121,6 +121,13 @@ void Archiver_c::insertCurrentEntry(id entry) {
   msg::at_insert(applicationMap, msg::copy(currentApplicationKey, getZone()), entry);
 }
 
+std::string Archiver_c::entryNote(const char* key) {
+  std::string note = "> in ";
+  if (key) note += std::string("entry `") + key + "' of ";
+  if (systemArchiverFlag) note += std::string(msg::getC(currentApplicationKey)) + " in ";
+  return note + "the archive " + (path ? path : "(no path)") + "\n";
+}
+
 void Archiver_c::sortByKey(Entries& entries) {
   std::stable_sort(entries.begin(), entries.end(),
                    [](const auto& a, const auto& b) { return msg::compare(a.first, b.first) < 0; });

@@ -6,6 +6,7 @@
 // what they stored before it saves.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,10 @@ struct Archiver_c : CreateDrop_s {
   id currentEntry();
   // Enters the entry under a copy of the current key.
   void insertCurrentEntry(id entry);
+  // What a report adds about the entry of the current application under
+  // the key (or about the application's whole entry for a null key): the
+  // entry and the file.
+  std::string entryNote(const char* key);
 };
 
 // Makes the four global archivers with the arguments object's identity:

@@ -126,6 +126,22 @@ cp "$archives/truncated-system-archive" "$work/truncated/home/.broodArchiver"
 check "a truncated per-user archive is named" reported "$work/truncated" $? \
   "unexpected EOF in $work/truncated/home/.broodArchiver"
 
+# Another program's entries in the per-user HDF5 archive, which a batch
+# run does not read: links that lead nowhere or into another file, named
+# types and records typed "Object", at the top level, in an application's
+# group and in one of its modes. The run goes as usual and leaves the file
+# as it was.
+foreign=$archives/foreign-entries.hdf
+for kind in "Soft Link" "External Link" "Type" "Dataset {1}"; do
+  check "the shared HDF5 archive holds a $kind" bash -c "h5ls -r '$foreign' | grep -qF '$kind'"
+done
+mkdir -p "$work/foreign/home" && cp "$archive" "$work/foreign/rarevadiv.scm"
+cp "$foreign" "$work/foreign/home/broodArchiver.hdf"
+{ (cd "$work/foreign" && HOME="$work/foreign/home" exec "$program" --batch >stdout 2>stderr); } 2>/dev/null
+check "other programs' HDF5 entries leave the run alone" test $? -eq 0
+check "other programs' HDF5 entries leave the output alone" cmp -s "$work/foreign/unhappiness.output" "$expected"
+check "other programs' HDF5 entries stay as they were" cmp -s "$work/foreign/home/broodArchiver.hdf" "$foreign"
+
 # Without a home directory the run still writes its output.
 mkdir "$work/nohome" && cp "$archive" "$work/nohome/rarevadiv.scm"
 { (cd "$work/nohome" && HOME="" exec "$program" --batch >stdout 2>stderr); } 2>/dev/null
