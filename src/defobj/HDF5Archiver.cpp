@@ -63,12 +63,13 @@ id HDF5Archiver_c::makeNode(id parent, const char* name, BOOL writeFlag, BOOL da
 }
 
 // A system archive's applications are its top-level groups, their modes
-// the groups inside; a file that does not open, or is not to be loaded,
-// is an empty archive. Only those groups are opened: what else other
-// programs keep in the file is left alone.
+// the groups inside; a file that does not open is an empty archive. Only
+// those groups are opened: what else other programs keep in the file is
+// left alone. Opening reads no object, so it happens whatever the inhibit
+// flag says (the flag keeps the text archives unread).
 id HDF5Archiver_c::createEnd() {
   Archiver_c::createEnd();
-  id file = path && !inhibitLoadFlag ? makeNode(nil, path, NO, NO) : nil;
+  id file = path ? makeNode(nil, path, NO, NO) : nil;
   if (!systemArchiverFlag) {
     insertCurrentEntry(file);
     return this;

@@ -516,18 +516,29 @@ TEST_F(Archivers, StartUpMakesFourArchiversThatHonourTheInhibitFlags) {
   EXPECT_EQ(stored(lispArchiver, "p")->x, 3);
   EXPECT_EQ(stored(lispAppArchiver, "p")->x, 4);
   EXPECT_EQ(stored(hdf5Archiver, "p"), nullptr);
+  msg::putDeep_object(hdf5Archiver, "p", makePoint(5, "five"));
+  const auto storedX = [](id archiver) {
+    StoredPoint* p = stored(archiver, "p");
+    return p ? p->x : -1;
+  };
+  msg::putDeep_object(hdf5AppArchiver, "p", makePoint(6, "six"));
 
-  // Any value, the empty one included, inhibits loading; so does the
-  // no-init-file option.
+  // Any value, the empty one included, inhibits loading of the text
+  // archives; so does the no-init-file option. The HDF5 archives read no
+  // object before one is asked for, and open their files all the same.
   setenv("BROOD_INHIBIT_ARCHIVER_LOAD", "", 1);
   initDefobj(arguments);
   EXPECT_EQ(stored(lispArchiver, "p"), nullptr);
   EXPECT_EQ(stored(lispAppArchiver, "p"), nullptr);
+  EXPECT_EQ(storedX(hdf5Archiver), 5);
+  EXPECT_EQ(storedX(hdf5AppArchiver), 6);
   unsetenv("BROOD_INHIBIT_ARCHIVER_LOAD");
   initDefobj(makeArguments({"rarevadiv", "--no-init-file"}));
   EXPECT_TRUE(static_cast<Archiver_c*>(lispArchiver)->inhibitLoadFlag);
   EXPECT_EQ(stored(lispArchiver, "p"), nullptr);
   EXPECT_EQ(stored(lispAppArchiver, "p"), nullptr);
+  EXPECT_EQ(storedX(hdf5Archiver), 5);
+  EXPECT_EQ(storedX(hdf5AppArchiver), 6);
   initDefobj(savedArguments);
 }
 
