@@ -134,7 +134,8 @@ char ArchiverValue_c::getChar() { return value.character; }
 long long ArchiverValue_c::getLongLong() { return value.longLong; }
 
 int ArchiverValue_c::getInteger() {
-  if (type != fcall_type_slonglong) raiseAt(InvalidArgument, "-[ArchiverValue(c) _getInteger]", "expecting an integer\n");
+  if (type != fcall_type_slonglong)
+    raiseAt(InvalidArgument, "-[ArchiverValue(c) _getInteger]", "expecting an integer\n");
   return static_cast<int>(value.longLong);
 }
 

@@ -431,7 +431,8 @@ id Array_c::hdf5In(id node) {
   hdf5ReadChildren(node, getZone(), [&](const char* name, id object) {
     char* end;
     const unsigned long offset = std::strtoul(name, &end, 10);
-    if (!*name || *end) raiseAt(LoadError, "-[Array(c) _hdf5In:]", "array member `%s' is not named by an offset\n", name);
+    if (!*name || *end)
+      raiseAt(LoadError, "-[Array(c) _hdf5In:]", "array member `%s' is not named by an offset\n", name);
     members.emplace_back(offset, object);
   });
   std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -528,7 +529,8 @@ void Map_c::hdf5OutShallow(id node) {
           id firstKey = nil;
           forEachEntry(this, [&](id entryKey, id, unsigned entry) { firstKey = entry ? firstKey : entryKey; });
           if (!wordKeys(function) && !(objectKeys && firstKey && stringp(firstKey)))
-            raiseAt(SaveError, "-[Map(c) _hdf5OutShallow:]", "cannot shallow-serialize Map %s\n", msg::getHDF5Name(node));
+            raiseAt(SaveError, "-[Map(c) _hdf5OutShallow:]", "cannot shallow-serialize Map %s\n",
+                    msg::getHDF5Name(node));
           storeCompareFunction(this, dataset);
           return;
         }

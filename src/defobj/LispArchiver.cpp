@@ -73,7 +73,9 @@ std::string keyText(id car) {
   if (stringp(car)) return msg::getC(car);
   if (!archiver_list_p(car) || !msg::getCount(car)) return "?";
   std::string text;
-  forEachElement(car, [&](id word) { text += (text.empty() ? "" : "/") + (stringp(word) ? std::string(msg::getC(word)) : "?"); });
+  forEachElement(car, [&](id word) {
+    text += (text.empty() ? "" : "/") + (stringp(word) ? std::string(msg::getC(word)) : "?");
+  });
   return text;
 }
 

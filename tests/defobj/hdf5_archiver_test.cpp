@@ -197,8 +197,9 @@ TEST_F(HDF5Archivers, BadFilesLoadAsEmptyOrEndInAClearReport) {
   EXPECT_DEATH(get(archiver, "text"),
                errorReport("LoadError", "-[HDF5(c) _assignIvar:]", "HDF5.cpp",
                            "variable `x' of type 7 cannot hold a dataset of type 17\n" + inEntry("text", YES)));
-  EXPECT_DEATH(get(archiver, "many"), errorReport("LoadError", "-[HDF5(c) _assignIvar:]", "HDF5.cpp",
-                                                  "variable `x' holds 1 values, the dataset 2\n" + inEntry("many", YES)));
+  EXPECT_DEATH(get(archiver, "many"),
+               errorReport("LoadError", "-[HDF5(c) _assignIvar:]", "HDF5.cpp",
+                           "variable `x' holds 1 values, the dataset 2\n" + inEntry("many", YES)));
   msg::drop(archiver);
 }
 
