@@ -237,7 +237,9 @@ id LispArchiver_c::newApplication(id key) {
 
 std::string LispArchiver_c::readingNote(const std::string& key, const std::string& application, unsigned line) {
   std::string note = placeNote(key, application, line);
-  if (systemArchiverFlag) note += std::string("> start with --no-init-file to run without reading ") + path + "\n";
+  if (systemArchiverFlag)
+    note += std::string("> start with --no-init-file to run without reading ") + path +
+            "\n> (a Save in such a run rewrites it with that run's entries only)\n";
   return note;
 }
 

@@ -139,11 +139,14 @@ class Archivers : public ::testing::Test {
 
   // The lines a report adds about a place in an archive file: where in it
   // ("entry `a' of ", "a/b in " or nothing) and the line (0: none); for the
-  // per-user archive also how to start without reading it.
+  // per-user archive also how to start without reading it, and what a Save
+  // then does.
   std::string placeNote(bool system, const std::string& where, unsigned line = 0) const {
     const std::string file = system ? systemFile() : appFile();
     std::string note = "> in " + where + "the archive " + file + (line ? ", line " + std::to_string(line) : "") + "\n";
-    if (system) note += "> start with --no-init-file to run without reading " + file + "\n";
+    if (system)
+      note += "> start with --no-init-file to run without reading " + file +
+              "\n> (a Save in such a run rewrites it with that run's entries only)\n";
     return note;
   }
 };
