@@ -71,12 +71,12 @@ void forEachMember(id list, F&& function) {
 template <class F>
 void forEachLeaf(id node, unsigned depth, unsigned rank, const unsigned* dims, F&& leaf) {
   if (depth == rank) {
-    if (archiver_list_p(node)) raiseAt(InvalidArgument, SetArray, "Array is not rectangular");
+    if (archiver_list_p(node)) raiseAt(InvalidArgument, SetArray, "Array is not rectangular\n");
     leaf(node);
     return;
   }
   if (!archiver_list_p(node) || msg::getCount(node) != dims[depth])
-    raiseAt(InvalidArgument, SetArray, "Array is not rectangular");
+    raiseAt(InvalidArgument, SetArray, "Array is not rectangular\n");
   forEachMember(node, [&](id member) { forEachLeaf(member, depth + 1, rank, dims, leaf); });
 }
 
@@ -103,7 +103,7 @@ void dropTree(id node) {
 }  // namespace
 
 void ArchiverArray_c::setArray(id list) {
-  if (!archiver_list_p(list)) raiseAt(InvalidArgument, SetArray, "Array elements are not in a list");
+  if (!archiver_list_p(list)) raiseAt(InvalidArgument, SetArray, "Array elements are not in a list\n");
   id zone = getZone();
   if (dims) msg::freeBlock_blockSize(zone, dims, rank * sizeof(unsigned));
   if (data) msg::freeBlock_blockSize(zone, data, static_cast<size_t>(elementCount) * elementSize);
@@ -113,10 +113,10 @@ void ArchiverArray_c::setArray(id list) {
   // The first members down to the first leaf give rank and dimensions.
   id first = list;
   for (rank = 0; archiver_list_p(first); rank++) {
-    if (msg::getCount(first) == 0) raiseAt(InvalidArgument, SetArray, "Array has no elements");
+    if (msg::getCount(first) == 0) raiseAt(InvalidArgument, SetArray, "Array has no elements\n");
     first = msg::getFirst(first);
   }
-  if (!valuep(first)) raiseAt(InvalidArgument, SetArray, "Array element not numeric");
+  if (!valuep(first)) raiseAt(InvalidArgument, SetArray, "Array element not numeric\n");
   type = msg::getValueType(first);
   dims = static_cast<unsigned*>(msg::allocBlock(zone, rank * sizeof(unsigned)));
   id level = list;
@@ -125,9 +125,9 @@ void ArchiverArray_c::setArray(id list) {
   // Checked whole before the block is sized from the dimensions.
   elementCount = 0;
   forEachLeaf(list, 0, rank, dims, [&](id leaf) {
-    if (!valuep(leaf)) raiseAt(InvalidArgument, SetArray, "Array element not a number");
+    if (!valuep(leaf)) raiseAt(InvalidArgument, SetArray, "Array element not a number\n");
     if (!leafConverts(msg::getValueType(leaf), type))
-      raiseAt(InvalidArgument, SetArray, "Array element of type %d in an array of type %d",
+      raiseAt(InvalidArgument, SetArray, "Array element of type %d in an array of type %d\n",
               msg::getValueType(leaf), type);
     elementCount++;
   });
@@ -155,7 +155,7 @@ void ArchiverArray_c::convertToType_dest(int target, void* dest) {
     std::memset(dest, 0, static_cast<size_t>(elementCount) * fcall_type_size(to));
   } else {
     raiseAt(InvalidArgument, "-[ArchiverArray(c) _convertToType:dest:]",
-            "Array of type %d does not convert to type %d", type, target);
+            "Array of type %d does not convert to type %d\n", type, target);
   }
 }
 

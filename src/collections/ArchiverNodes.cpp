@@ -28,7 +28,7 @@ void printNode(id node, id stream, const char* function) {
            archiver_list_p(node))
     msg::lispOutDeep(node, stream);
   else
-    raiseAt(InvalidArgument, function, "expression type not supported");
+    raiseAt(InvalidArgument, function, "expression type not supported\n");
 }
 
 // The words a list may begin with. "array" heads the array types of
@@ -55,7 +55,7 @@ void printList(id list, id stream, BOOL form) {
     } else if (isFunctionWord(msg::getC(member))) {
       msg::catC(stream, msg::getC(member));
     } else {
-      raiseAt(InvalidArgument, function, "function not one of %s", "make-instance or make-class or parse");
+      raiseAt(InvalidArgument, function, "function not one of %s\n", "make-instance or make-class or parse");
     }
     first = NO;
   }
@@ -134,12 +134,13 @@ char ArchiverValue_c::getChar() { return value.character; }
 long long ArchiverValue_c::getLongLong() { return value.longLong; }
 
 int ArchiverValue_c::getInteger() {
-  if (type != fcall_type_slonglong) raiseAt(InvalidArgument, "-[ArchiverValue(c) _getInteger]", "expecting an integer");
+  if (type != fcall_type_slonglong)
+    raiseAt(InvalidArgument, "-[ArchiverValue(c) _getInteger]", "expecting an integer\n");
   return static_cast<int>(value.longLong);
 }
 
 unsigned ArchiverValue_c::getUnsigned() {
-  if (type != fcall_type_slonglong) raiseAt(InvalidArgument, "-[ArchiverValue(c) _getUnsigned]", "expecting an integer");
+  if (type != fcall_type_slonglong) raiseAt(InvalidArgument, "-[ArchiverValue(c) _getUnsigned]", "expecting an integer\n");
   return static_cast<unsigned>(value.longLong);
 }
 

@@ -224,7 +224,7 @@ void hdf5WriteMembersShallow(id collection, id node, const char* function, const
                              bool keyed, L&& label) {
   const unsigned count = msg::getCount(collection);
   id first = count ? msg::getFirst(collection) : nil;
-  if (!msg::allSameClass(collection) || (count && !first)) raiseAt(SaveError, function, "%s", sameTypeMessage);
+  if (!msg::allSameClass(collection) || (count && !first)) raiseAt(SaveError, function, "%s\n", sameTypeMessage);
   if (!count) {
     msg::storeTypeName(node, msg::getTypeName(collection));
     return;
@@ -319,7 +319,7 @@ id mapKeyFromName(Map_c* map, const char* name) {
   if (function == compareIntegers || function == compareUnsignedIntegers) {
     char* end;
     const long long value = std::strtoll(name, &end, 10);
-    if (!*name || *end) raiseAt(LoadError, "-[Map(c) _hdf5In:]", "map key `%s' is not an integer", name);
+    if (!*name || *end) raiseAt(LoadError, "-[Map(c) _hdf5In:]", "map key `%s' is not an integer\n", name);
     return function == compareIntegers ? reinterpret_cast<id>(static_cast<intptr_t>(static_cast<int32_t>(value)))
                                        : reinterpret_cast<id>(static_cast<uintptr_t>(static_cast<uint32_t>(value)));
   }
@@ -431,7 +431,8 @@ id Array_c::hdf5In(id node) {
   hdf5ReadChildren(node, getZone(), [&](const char* name, id object) {
     char* end;
     const unsigned long offset = std::strtoul(name, &end, 10);
-    if (!*name || *end) raiseAt(LoadError, "-[Array(c) _hdf5In:]", "array member `%s' is not named by an offset", name);
+    if (!*name || *end)
+      raiseAt(LoadError, "-[Array(c) _hdf5In:]", "array member `%s' is not named by an offset\n", name);
     members.emplace_back(offset, object);
   });
   std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -528,7 +529,8 @@ void Map_c::hdf5OutShallow(id node) {
           id firstKey = nil;
           forEachEntry(this, [&](id entryKey, id, unsigned entry) { firstKey = entry ? firstKey : entryKey; });
           if (!wordKeys(function) && !(objectKeys && firstKey && stringp(firstKey)))
-            raiseAt(SaveError, "-[Map(c) _hdf5OutShallow:]", "cannot shallow-serialize Map %s", msg::getHDF5Name(node));
+            raiseAt(SaveError, "-[Map(c) _hdf5OutShallow:]", "cannot shallow-serialize Map %s\n",
+                    msg::getHDF5Name(node));
           storeCompareFunction(this, dataset);
           return;
         }
@@ -553,10 +555,10 @@ id Map_c::hdf5In(id node) {
   }
   if (id keys = readChild(node, "keys")) {
     id values = readChild(node, "values");
-    if (!values) raiseAt(LoadError, "-[Map(c) _hdf5In:]", "map `%s' has keys but no values", msg::getHDF5Name(node));
+    if (!values) raiseAt(LoadError, "-[Map(c) _hdf5In:]", "map `%s' has keys but no values\n", msg::getHDF5Name(node));
     hdf5ReadChildren(keys, zone, [&](const char* name, id key) {
       id value = readChild(values, name);
-      if (!value) raiseAt(LoadError, "-[Map(c) _hdf5In:]", "map value `%s' is missing", name);
+      if (!value) raiseAt(LoadError, "-[Map(c) _hdf5In:]", "map value `%s' is missing\n", name);
       at_insert(key, ::hdf5In(zone, value));
       msg::drop(value);
     });
@@ -604,7 +606,7 @@ id String_c::hdf5In(id node) {
   const bool text = !msg::getCompoundType(node) && msg::getDatasetType(node) == fcall_type_string;
   const unsigned rank = text ? msg::getDatasetRank(node) : 0;
   if (!text || rank > 1 || (rank == 1 && msg::getDatasetDimension(node, 0) != 1))
-    raiseAt(LoadError, "-[String(c) _hdf5In:]", "HDF5 object `%s' is not a text", msg::getHDF5Name(node));
+    raiseAt(LoadError, "-[String(c) _hdf5In:]", "HDF5 object `%s' is not a text\n", msg::getHDF5Name(node));
   char* loaded = nullptr;
   msg::loadDataset(node, &loaded);
   msg::setC(this, loaded ? loaded : "");

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -38,7 +39,7 @@ BOOL isDigit(int c) { return c >= '0' && c <= '9'; }
   if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink > 0 &&
       readlink(link, path, sizeof path - 1) > 0)
     raiseAt(InvalidArgument, GetExpr, "unexpected EOF in %s\n", path);
-  raiseAt(InvalidArgument, GetExpr, "unexpected EOF");
+  raiseAt(InvalidArgument, GetExpr, "unexpected EOF\n");
   __builtin_unreachable();
 }
 
@@ -105,7 +106,7 @@ long long integerOf(const std::string& token) {
     unsigned long long u = std::strtoull(token.c_str(), nullptr, 10);
     if (errno != ERANGE) return static_cast<long long>(u);
   }
-  raiseAt(WarningMessage, GetExpr, "Could not convert to long");
+  raiseAt(WarningMessage, GetExpr, "Could not convert to long\n");
   return n;
 }
 
@@ -139,6 +140,23 @@ void InputStream_c::setExpr(id node) { expr = node; }
 // --- using ---
 
 FILE* InputStream_c::getFileStream() { return fileStream; }
+
+// The newlines before the read position, read again from the file beside
+// the stream's own reads.
+unsigned InputStream_c::getLine() const {
+  const long position = fileStream ? std::ftell(fileStream) : -1;
+  const int fd = fileStream ? fileno(fileStream) : -1;
+  if (position < 0 || fd < 0) return 0;
+  unsigned line = 1;
+  char buffer[4096];
+  for (off_t at = 0; at < position;) {
+    const ssize_t n = pread(fd, buffer, std::min<off_t>(sizeof buffer, position - at), at);
+    if (n <= 0) return 0;
+    line += std::count(buffer, buffer + n, '\n');
+    at += n;
+  }
+  return line;
+}
 
 id InputStream_c::getExpr() {
   if (!fileStream) return expr;
@@ -193,6 +211,13 @@ id InputStream_c::readOperand(unsigned depth) {
 id InputStream_c::readList(unsigned depth) {
   id zone = getZone();
   id list = msg::create(ArchiverList, zone);
+  // Open while its members are read and while it is checked as a whole.
+  struct Open {
+    InputStream_c* stream;
+    ArchiverOpenList frame;
+    ~Open() { stream->openLists = frame.outer; }
+  } open{this, {list, openLists}};
+  openLists = &open.frame;
   for (id member = readExpr(depth); member != ArchiverEOL; member = readExpr(depth)) {
     if (!member) endOfFile(fileStream);
     msg::addLast(list, member);
@@ -207,7 +232,7 @@ id InputStream_c::readList(unsigned depth) {
     return pair;
   }
   if (quote_literal_p(first)) {
-    if (count != 2) raiseAt(InvalidArgument, GetExpr, "quote accepts only one argument");
+    if (count != 2) raiseAt(InvalidArgument, GetExpr, "quote accepts only one argument\n");
     id quoted = msg::create(ArchiverQuoted, zone);
     msg::setQuotedObject(quoted, msg::getLast(list));
     msg::drop(first);
@@ -215,7 +240,7 @@ id InputStream_c::readList(unsigned depth) {
     return quoted;
   }
   if (cons_literal_p(first)) {
-    if (count != 3) raiseAt(InvalidArgument, GetExpr, "cons accepts only two arguments");
+    if (count != 3) raiseAt(InvalidArgument, GetExpr, "cons accepts only two arguments\n");
     id pair = msg::create(ArchiverPair, zone);
     msg::setConsFormatFlag(pair, YES);
     msg::setCar(pair, msg::atOffset(list, 1));
@@ -236,7 +261,7 @@ id InputStream_c::readHashForm(unsigned depth) {
       // The written rank is not used: the nesting of the lists decides.
       unsigned rank;
       const int ret = std::fscanf(fileStream, "%u", &rank);
-      if (ret != 1) raiseAt(InvalidArgument, GetExpr, "Unable to scan array dimensions [ret = %d]", ret);
+      if (ret != 1) raiseAt(InvalidArgument, GetExpr, "Unable to scan array dimensions [ret = %d]\n", ret);
     }
     return archiverArrayFromList(getZone(), readOperand(depth + 1));
   }
@@ -247,7 +272,7 @@ id InputStream_c::readHashForm(unsigned depth) {
     msg::setBoolean(value, c == 't');
     return value;
   }
-  raiseAt(InvalidArgument, GetExpr, "Unknown `#' form");
+  raiseAt(InvalidArgument, GetExpr, "Unknown `#' form\n");
   return nil;
 }
 
@@ -259,7 +284,7 @@ id InputStream_c::readCharacter() {
     std::ungetc(c, fileStream);
     unsigned code;
     if (std::fscanf(fileStream, "%o", &code) != 1)
-      raiseAt(InvalidArgument, GetExpr, "Unable to scan octal character value");
+      raiseAt(InvalidArgument, GetExpr, "Unable to scan octal character value\n");
     value = static_cast<char>(code & 0xFF);
   }
   id node = newValue();
@@ -271,7 +296,7 @@ id InputStream_c::readCharacter() {
 id InputStream_c::readString() {
   std::string text;
   for (int c = std::getc(fileStream); c != '"'; c = std::getc(fileStream)) {
-    if (c == EOF) raiseAt(InvalidArgument, GetExpr, "wrong type");
+    if (c == EOF) raiseAt(InvalidArgument, GetExpr, "wrong type\n");
     append(text, c);
   }
   id string = msg::create_setC(String, getZone(), text.c_str());
@@ -314,7 +339,7 @@ id InputStream_c::classify(const std::string& token) {
     // The suffix ends the conversion.
     const double d = std::strtod(token.c_str(), nullptr);
     if (!std::isfinite(kind == NumberKind::Float ? static_cast<float>(d) : d))
-      raiseAt(InvalidArgument, GetExpr, "Could not convert to double");
+      raiseAt(InvalidArgument, GetExpr, "Could not convert to double\n");
     id value = newValue();
     if (kind == NumberKind::Float) msg::setFloat(value, static_cast<float>(d));
     else if (kind == NumberKind::Double) msg::setDouble(value, d);

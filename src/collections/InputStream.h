@@ -14,9 +14,17 @@ extern id id_InputStream_c;
 // (not as a number, keyword, nil or another form).
 BOOL archive_symbol_text_p(const char* text);
 
+// A list being read from a file, with the lists it stands in: where in
+// its text a reader is, for a report about it.
+struct ArchiverOpenList {
+  id list;  // the members read so far
+  const ArchiverOpenList* outer;
+};
+
 struct InputStream_c : CreateDrop_s {
   FILE* fileStream;
   id expr;
+  const ArchiverOpenList* openLists;  // the innermost list being read; null between expressions
 
   // Creating.
   static id create_setFileStream(Class cls, id zone, FILE* file);
@@ -29,6 +37,11 @@ struct InputStream_c : CreateDrop_s {
   // Using.
   FILE* getFileStream();
   id getExpr();
+
+  // Where a read from the file is: the lists open around it (innermost
+  // first) and the line, counted from 1 (0 when the file cannot tell).
+  const ArchiverOpenList* getOpenLists() const { return openLists; }
+  unsigned getLine() const;
 
  private:
   id readExpr(unsigned depth);

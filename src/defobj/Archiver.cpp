@@ -121,6 +121,19 @@ void Archiver_c::insertCurrentEntry(id entry) {
   msg::at_insert(applicationMap, msg::copy(currentApplicationKey, getZone()), entry);
 }
 
+std::string Archiver_c::placeNote(const std::string& key, const std::string& application, unsigned line) {
+  std::string note = "> in ";
+  if (!key.empty()) note += "entry `" + key + "' of ";
+  if (!application.empty()) note += application + " in ";
+  note += std::string("the archive ") + (path ? path : "(no path)");
+  if (line) note += ", line " + std::to_string(line);
+  return note + "\n";
+}
+
+std::string Archiver_c::entryNote(const char* key) {
+  return placeNote(key ? key : "", systemArchiverFlag ? msg::getC(currentApplicationKey) : "", 0);
+}
+
 void Archiver_c::sortByKey(Entries& entries) {
   std::stable_sort(entries.begin(), entries.end(),
                    [](const auto& a, const auto& b) { return msg::compare(a.first, b.first) < 0; });

@@ -6,6 +6,7 @@
 // what they stored before it saves.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,13 @@ struct Archiver_c : CreateDrop_s {
   id currentEntry();
   // Enters the entry under a copy of the current key.
   void insertCurrentEntry(id entry);
+  // What a report adds about a place in the file: the entry under the key
+  // (empty: none), of the application (empty: none), and the line (0:
+  // none).
+  std::string placeNote(const std::string& key, const std::string& application, unsigned line);
+  // The place of the entry under the key in the current application (a
+  // null key: the application's whole entry).
+  std::string entryNote(const char* key);
 };
 
 // Makes the four global archivers with the arguments object's identity:

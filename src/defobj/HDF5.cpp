@@ -43,10 +43,10 @@ hid_t chunk_deflate_plist(unsigned rank, const hsize_t* dims) {
     if (d > 0x28000) d /= 10;
     else if (d == 0) d = 1;
   hid_t plist = H5Pcreate(H5P_DATASET_CREATE);
-  if (plist < 0) raiseAt(SaveError, function, "unable to create (vector) property list");
-  if (H5Pset_layout(plist, H5D_CHUNKED) < 0) raiseAt(SaveError, function, "unable to set chunking");
-  if (H5Pset_chunk(plist, rank, chunk.data()) < 0) raiseAt(SaveError, function, "unable to set chunk sizes");
-  if (H5Pset_deflate(plist, 6) < 0) raiseAt(SaveError, function, "unable to set deflate value");
+  if (plist < 0) raiseAt(SaveError, function, "unable to create (vector) property list\n");
+  if (H5Pset_layout(plist, H5D_CHUNKED) < 0) raiseAt(SaveError, function, "unable to set chunking\n");
+  if (H5Pset_chunk(plist, rank, chunk.data()) < 0) raiseAt(SaveError, function, "unable to set chunk sizes\n");
+  if (H5Pset_deflate(plist, 6) < 0) raiseAt(SaveError, function, "unable to set deflate value\n");
   return plist;
 }
 
@@ -65,13 +65,13 @@ void storeStringAttribute(hid_t location, const char* attributeName, const char*
   const size_t size = std::strlen(value) + 1;
   hid_t tid = hdf5_string_type(size, SaveError, function);
   hid_t sid = pointSpace();
-  if (sid < 0) raiseAt(SaveError, function, "unable to create attribute data space");
+  if (sid < 0) raiseAt(SaveError, function, "unable to create attribute data space\n");
   hid_t aid = H5Acreate1(location, attributeName, tid, sid, H5P_DEFAULT);
-  if (aid < 0) raiseAt(SaveError, function, "unable to create type attribute dataset");
-  if (H5Awrite(aid, tid, value) < 0) raiseAt(SaveError, function, "unable to write type name attribute");
-  if (H5Aclose(aid) < 0) raiseAt(SaveError, function, "unable to close type name attribute");
-  if (H5Tclose(tid) < 0) raiseAt(SaveError, function, "unable to close type name type");
-  if (H5Sclose(sid) < 0) raiseAt(SaveError, function, "unable to close type name space");
+  if (aid < 0) raiseAt(SaveError, function, "unable to create type attribute dataset\n");
+  if (H5Awrite(aid, tid, value) < 0) raiseAt(SaveError, function, "unable to write type name attribute\n");
+  if (H5Aclose(aid) < 0) raiseAt(SaveError, function, "unable to close type name attribute\n");
+  if (H5Tclose(tid) < 0) raiseAt(SaveError, function, "unable to close type name type\n");
+  if (H5Sclose(sid) < 0) raiseAt(SaveError, function, "unable to close type name space\n");
 }
 
 // Links to other files are never followed (hdf5_check_version), so the
@@ -100,13 +100,13 @@ struct DatasetShape {
 DatasetShape datasetShape(hid_t did) {
   const char* function = "-[HDF5(c) _getDatasetType]";
   hid_t tid = H5Dget_type(did);
-  if (tid < 0) raiseAt(LoadError, function, "cannot get dataset type");
+  if (tid < 0) raiseAt(LoadError, function, "cannot get dataset type\n");
   const fcall_type_t type = fcall_type_for_tid(tid);
-  if (H5Tclose(tid) < 0) raiseAt(LoadError, function, "cannot close dataset type");
+  if (H5Tclose(tid) < 0) raiseAt(LoadError, function, "cannot close dataset type\n");
   hid_t sid = H5Dget_space(did);
-  if (sid < 0) raiseAt(LoadError, function, "could not get dataset space");
+  if (sid < 0) raiseAt(LoadError, function, "could not get dataset space\n");
   const hssize_t elements = H5Sget_simple_extent_npoints(sid);
-  if (H5Sclose(sid) < 0) raiseAt(LoadError, function, "could not close dataset sid");
+  if (H5Sclose(sid) < 0) raiseAt(LoadError, function, "could not close dataset sid\n");
   return {type, elements};
 }
 
@@ -130,7 +130,7 @@ void HDF5_c::setDatasetFlag(BOOL flag) { datasetFlag = flag; }
 // Values are always added as doubles, so a vector holds doubles.
 void HDF5_c::setExtensibleVectorType(unsigned type) {
   if (type != fcall_type_double)
-    raiseAt(InvalidArgument, "-[HDF5(c) _setExtensibleVectorType:]", "only vectors of doubles are supported");
+    raiseAt(InvalidArgument, "-[HDF5(c) _setExtensibleVectorType:]", "only vectors of doubles are supported\n");
   vector_type = type;
 }
 
@@ -143,7 +143,7 @@ void HDF5_c::setCompoundType(id type) {
 
 // The digits of the count name the records "0".."9", "00".."99", ...
 void HDF5_c::setCount(unsigned count) {
-  if (count == 0) raiseAt(InvalidArgument, "-[HDF5(c) _setCount:]", "record count must be at least 1");
+  if (count == 0) raiseAt(InvalidArgument, "-[HDF5(c) _setCount:]", "record count must be at least 1\n");
   c_count = count;
   c_rnnlen = std::to_string(count).size();
 }
@@ -163,7 +163,7 @@ hid_t HDF5_c::createDataset(hid_t type, hid_t space, hid_t creationList) {
   const hid_t where = static_cast<HDF5_c*>(parent)->loc_id;
   unlinkMember(where, name);
   hid_t did = H5Dcreate1(where, name, type, space, creationList);
-  if (did < 0) raiseAt(SaveError, "hdf5_open_dataset", "unable to create dataset");
+  if (did < 0) raiseAt(SaveError, "hdf5_open_dataset", "unable to create dataset\n");
   return did;
 }
 
@@ -175,14 +175,14 @@ void HDF5_c::createForWriting() {
     // block the open.
     struct stat status;
     if (stat(name, &status) == 0 && !S_ISREG(status.st_mode))
-      raiseAt(SaveError, CreateEndFunction, "failed to open HDF5 file for r/w`%s'", name);
+      raiseAt(SaveError, CreateEndFunction, "failed to open HDF5 file for r/w`%s'\n", name);
     loc_id = suppress_messages([&] { return H5Fopen(name, H5F_ACC_RDWR, H5P_DEFAULT); });
     if (loc_id < 0 && access(name, F_OK) != 0) loc_id = H5Fcreate(name, H5F_ACC_EXCL, H5P_DEFAULT, H5P_DEFAULT);
-    if (loc_id < 0) raiseAt(SaveError, CreateEndFunction, "failed to open HDF5 file for r/w`%s'", name);
+    if (loc_id < 0) raiseAt(SaveError, CreateEndFunction, "failed to open HDF5 file for r/w`%s'\n", name);
   } else if (compoundType) {
     const hsize_t count = c_count;
     c_sid = H5Screate_simple(1, &count, nullptr);
-    if (c_sid < 0) raiseAt(SaveError, CreateEndFunction, "unable to create (compound) space");
+    if (c_sid < 0) raiseAt(SaveError, CreateEndFunction, "unable to create (compound) space\n");
     loc_id = createDataset(msg::getTid(compoundType), c_sid, H5P_DEFAULT);
     c_rnbuf = static_cast<char**>(msg::alloc(getZone(), c_count * sizeof(char*)));
     std::memset(c_rnbuf, 0, c_count * sizeof(char*));
@@ -190,11 +190,11 @@ void HDF5_c::createForWriting() {
     vector_buf = static_cast<double*>(msg::alloc(getZone(), HDF5_VECTOR_BLOCK * sizeof(double)));
     const hsize_t size = 1, unlimited = H5S_UNLIMITED, block = HDF5_VECTOR_BLOCK;
     c_sid = H5Screate_simple(1, &size, &unlimited);
-    if (c_sid < 0) raiseAt(SaveError, CreateEndFunction, "unable to create (vector) space");
+    if (c_sid < 0) raiseAt(SaveError, CreateEndFunction, "unable to create (vector) space\n");
     plist = chunk_deflate_plist(1, &block);
     loc_id = createDataset(tid_for_fcall_type(fcall_type_double), c_sid, plist);
     bsid = H5Screate_simple(1, &block, nullptr);
-    if (bsid < 0) raiseAt(SaveError, CreateEndFunction, "unable to create block space");
+    if (bsid < 0) raiseAt(SaveError, CreateEndFunction, "unable to create block space\n");
   } else if (datasetFlag) {
     loc_id = static_cast<HDF5_c*>(parent)->loc_id;
   } else {
@@ -226,7 +226,7 @@ void HDF5_c::checkRecordMembers(hid_t tid) {
   const int members = H5Tget_nmembers(tid);
   for (int i = 0; i < members; i++) {
     hid_t type = H5Tget_member_type(tid, i);
-    if (type < 0) raiseAt(LoadError, CreateEndFunction, "unable to get compound type member type #%u", unsigned(i));
+    if (type < 0) raiseAt(LoadError, CreateEndFunction, "unable to get compound type member type #%u\n", unsigned(i));
     const H5T_class_t typeClass = H5Tget_class(type);
     if (typeClass != H5T_INTEGER && typeClass != H5T_FLOAT) {
       char* member = H5Tget_member_name(tid, i);
@@ -242,29 +242,29 @@ void HDF5_c::checkRecordMembers(hid_t tid) {
 // by the "component-type" attribute, else for a single record by "type".
 void HDF5_c::openRecordType() {
   hid_t tid = H5Dget_type(loc_id);
-  if (tid < 0) raiseAt(LoadError, CreateEndFunction, "failed to get type of dataset");
+  if (tid < 0) raiseAt(LoadError, CreateEndFunction, "failed to get type of dataset\n");
   const H5T_class_t typeClass = H5Tget_class(tid);
-  if (typeClass < 0) raiseAt(LoadError, CreateEndFunction, "failed to get class of dataset type");
+  if (typeClass < 0) raiseAt(LoadError, CreateEndFunction, "failed to get class of dataset type\n");
   if (typeClass != H5T_COMPOUND) {
     H5Tclose(tid);
     return;
   }
   checkRecordMembers(tid);
   c_sid = H5Dget_space(loc_id);
-  if (c_sid < 0) raiseAt(LoadError, CreateEndFunction, "failed to get space of dataset");
+  if (c_sid < 0) raiseAt(LoadError, CreateEndFunction, "failed to get space of dataset\n");
   const int rank = H5Sget_simple_extent_ndims(c_sid);
-  if (rank < 0) raiseAt(LoadError, CreateEndFunction, "could not get rank of space");
-  if (rank != 1) raiseAt(LoadError, CreateEndFunction, "expected rank of 1");
+  if (rank < 0) raiseAt(LoadError, CreateEndFunction, "could not get rank of space\n");
+  if (rank != 1) raiseAt(LoadError, CreateEndFunction, "expected rank of 1\n");
   hsize_t extent;
   if (H5Sget_simple_extent_dims(c_sid, &extent, nullptr) < 0)
-    raiseAt(LoadError, CreateEndFunction, "could not get extent of space");
+    raiseAt(LoadError, CreateEndFunction, "could not get extent of space\n");
   if (extent > UINT_MAX)
     raiseAt(LoadError, CreateEndFunction, "> record dataset `%s' holds more records than a count can\n", name);
   c_count = static_cast<unsigned>(extent);
   const char* typeName = getAttribute("component-type");
   if (!typeName && c_count < 2) {
     typeName = getAttribute("type");
-    if (c_count != 1) raiseAt(LoadError, CreateEndFunction, "expecting a point space");
+    if (c_count != 1) raiseAt(LoadError, CreateEndFunction, "expecting a point space\n");
   }
   if (!typeName) typeName = class_generate_name();
   compoundType = msg::createBegin(HDF5CompoundType, getZone());
@@ -284,7 +284,7 @@ id HDF5_c::createEnd() {
     return nil;
   }
   psid = pointSpace();
-  if (psid < 0) raiseAt(SaveError, CreateEndFunction, "unable to create point space");
+  if (psid < 0) raiseAt(SaveError, CreateEndFunction, "unable to create point space\n");
   return this;
 }
 
@@ -312,16 +312,16 @@ int HDF5_c::iterate_drop(const hdf5_member_visitor* visitor, BOOL dropFlag) {
   auto process = [](hid_t group, const char* member, void* data) -> herr_t {
     auto* v = static_cast<Visit*>(data);
     H5G_stat_t info;
-    if (!memberInfo(group, member, &info)) raiseAt(LoadError, "process_object", "Cannot query object `%s'", member);
+    if (!memberInfo(group, member, &info)) raiseAt(LoadError, "process_object", "Cannot query object `%s'\n", member);
     hid_t opened = -1;
     if (info.type == H5G_GROUP) {
       opened = H5Gopen1(group, member);
-      if (opened < 0) raiseAt(LoadError, "process_object", "cannot open group `%s'", member);
+      if (opened < 0) raiseAt(LoadError, "process_object", "cannot open group `%s'\n", member);
     } else if (info.type == H5G_DATASET) {
       opened = H5Dopen1(group, member);
-      if (opened < 0) raiseAt(LoadError, "process_object", "cannot open dataset `%s'", member);
+      if (opened < 0) raiseAt(LoadError, "process_object", "cannot open dataset `%s'\n", member);
     } else {
-      raiseAt(LoadError, "process_object", "Cannot process HDF5 type %u", static_cast<unsigned>(info.type));
+      raiseAt(LoadError, "process_object", "Cannot process HDF5 type %u\n", static_cast<unsigned>(info.type));
     }
     id child = msg::createBegin(HDF5, v->self->getZone());
     msg::setParent(child, v->self);
@@ -335,7 +335,7 @@ int HDF5_c::iterate_drop(const hdf5_member_visitor* visitor, BOOL dropFlag) {
     return result;
   };
   const herr_t result = H5Giterate(loc_id, ".", nullptr, process, &visit);
-  if (result < 0) raiseAt(LoadError, function, "cannot iterate over HDF5 objects");
+  if (result < 0) raiseAt(LoadError, function, "cannot iterate over HDF5 objects\n");
   return result;
 }
 
@@ -352,22 +352,22 @@ unsigned HDF5_c::getDatasetRank() {
   const char* function = "-[HDF5(c) _getDatasetRank]";
   if (!datasetFlag) debugabort(__FILE_NAME__, __LINE__, function);
   hid_t sid = H5Dget_space(loc_id);
-  if (sid < 0) raiseAt(LoadError, function, "could not get dataset space");
+  if (sid < 0) raiseAt(LoadError, function, "could not get dataset space\n");
   const int rank = H5Sget_simple_extent_ndims(sid);
-  if (H5Sclose(sid) < 0 || rank < 0) raiseAt(LoadError, function, "could not close dataset sid");
+  if (H5Sclose(sid) < 0 || rank < 0) raiseAt(LoadError, function, "could not close dataset sid\n");
   return rank;
 }
 
 unsigned HDF5_c::getDatasetDimension(unsigned index) {
   const char* function = "-[HDF5(c) _getDatasetDimension:]";
   const unsigned rank = getDatasetRank();
-  if (index >= rank) raiseAt(InvalidArgument, function, "requested dimension number not less than rank");
+  if (index >= rank) raiseAt(InvalidArgument, function, "requested dimension number not less than rank\n");
   std::vector<hsize_t> dims(rank);
   hid_t sid = H5Dget_space(loc_id);
-  if (sid < 0) raiseAt(LoadError, function, "could not get dataset space");
+  if (sid < 0) raiseAt(LoadError, function, "could not get dataset space\n");
   if (H5Sget_simple_extent_dims(sid, dims.data(), nullptr) < 0)
-    raiseAt(LoadError, function, "could not get dataset dimensions");
-  if (H5Sclose(sid) < 0) raiseAt(LoadError, function, "could not close dataset sid");
+    raiseAt(LoadError, function, "could not get dataset dimensions\n");
+  if (H5Sclose(sid) < 0) raiseAt(LoadError, function, "could not close dataset sid\n");
   return static_cast<unsigned>(dims[index]);
 }
 
@@ -409,29 +409,29 @@ Class HDF5_c::getClass() {
 void HDF5_c::readDataset(void* buffer, hid_t memoryType, id stringZone) {
   const char* function = "-[HDF5(c) _loadDataset:]";
   hid_t sid = H5Dget_space(loc_id);
-  if (sid < 0) raiseAt(LoadError, function, "cannot get dataset space");
+  if (sid < 0) raiseAt(LoadError, function, "cannot get dataset space\n");
   hid_t tid = H5Dget_type(loc_id);
-  if (tid < 0) raiseAt(LoadError, function, "cannot get dataset type");
+  if (tid < 0) raiseAt(LoadError, function, "cannot get dataset type\n");
   const H5T_class_t typeClass = H5Tget_class(tid);
-  if (typeClass < 0) raiseAt(LoadError, function, "cannot get class of type");
+  if (typeClass < 0) raiseAt(LoadError, function, "cannot get class of type\n");
   const hssize_t elements = H5Sget_simple_extent_npoints(sid);
   if (typeClass == H5T_STRING) {
-    if (H5Tis_variable_str(tid) > 0) raiseAt(LoadError, function, "cannot read dataset");
+    if (H5Tis_variable_str(tid) > 0) raiseAt(LoadError, function, "cannot read dataset\n");
     const size_t size = H5Tget_size(tid);
     hid_t memory = hdf5_string_type(size, LoadError, function);
     auto* block = static_cast<char*>(msg::alloc(_obj_scratchZone, elements * size + 1));
     if (H5Dread(loc_id, memory, H5S_ALL, H5S_ALL, H5P_DEFAULT, block) < 0)
-      raiseAt(LoadError, function, "cannot read dataset");
+      raiseAt(LoadError, function, "cannot read dataset\n");
     hdf5_unpack_strings(block, elements, size, stringZone, static_cast<const char**>(buffer));
     msg::free(_obj_scratchZone, block);
-    if (H5Tclose(memory) < 0) raiseAt(LoadError, function, "cannot close dataset mem type");
+    if (H5Tclose(memory) < 0) raiseAt(LoadError, function, "cannot close dataset mem type\n");
   } else {
     if (!memoryType) memoryType = tid_for_fcall_type(fcall_type_for_tid(tid));
     if (H5Dread(loc_id, memoryType, H5S_ALL, H5S_ALL, H5P_DEFAULT, buffer) < 0)
-      raiseAt(LoadError, function, "cannot read dataset");
+      raiseAt(LoadError, function, "cannot read dataset\n");
   }
-  if (H5Tclose(tid) < 0) raiseAt(LoadError, function, "cannot close dataset type");
-  if (H5Sclose(sid) < 0) raiseAt(LoadError, function, "cannot close dataset space");
+  if (H5Tclose(tid) < 0) raiseAt(LoadError, function, "cannot close dataset type\n");
+  if (H5Sclose(sid) < 0) raiseAt(LoadError, function, "cannot close dataset space\n");
 }
 
 void HDF5_c::loadDataset(void* buffer) { readDataset(buffer, 0, _obj_scratchZone); }
@@ -443,12 +443,12 @@ void HDF5_c::assignIvar(id object) {
   const char* function = "-[HDF5(c) _assignIvar:]";
   objc_ivar* ivar = find_ivar(object->isa, name);
   if (!ivar)
-    raiseAt(LoadError, function, "no variable `%s' in `%s'", name, object->isa->name);
+    raiseAt(LoadError, function, "no variable `%s' in `%s'\n", name, object->isa->name);
   void* address = reinterpret_cast<char*>(object) + ivar->ivar_offset;
   const fcall_type_t type = object_ivar_type(object, name);
   if (!datasetFlag || compoundType) {
     if (type != fcall_type_object)
-      raiseAt(LoadError, function, "variable `%s' is not an object but the archive holds a group", name);
+      raiseAt(LoadError, function, "variable `%s' is not an object but the archive holds a group\n", name);
     *static_cast<id*>(address) = ::hdf5In(msg::getZone(object), this);
     return;
   }
@@ -457,10 +457,10 @@ void HDF5_c::assignIvar(id object) {
   const bool bothNumbers = type != fcall_type_string && shape.type != fcall_type_string &&
                            type != fcall_type_object && type < fcall_type_class;
   if (!bothStrings && !bothNumbers)
-    raiseAt(LoadError, function, "variable `%s' of type %u cannot hold a dataset of type %u", name, type,
+    raiseAt(LoadError, function, "variable `%s' of type %u cannot hold a dataset of type %u\n", name, type,
             shape.type);
   if (shape.elements != object_getVariableElementCount(object, name))
-    raiseAt(LoadError, function, "variable `%s' holds %u values, the dataset %lld", name,
+    raiseAt(LoadError, function, "variable `%s' holds %u values, the dataset %lld\n", name,
             object_getVariableElementCount(object, name), static_cast<long long>(shape.elements));
   if (bothStrings) readDataset(address, 0, msg::getZone(object));
   else readDataset(address, tid_for_fcall_type(type), nil);
@@ -476,7 +476,7 @@ void HDF5_c::storeAsDataset_typeName_type_rank_dims_ptr(const char* datasetName,
     std::vector<hsize_t> sizes(dims, dims + rank);
     for (hsize_t d : sizes) elements *= d;
     space = H5Screate_simple(rank, sizes.data(), nullptr);
-    if (space < 0) raiseAt(SaveError, function, "unable to create array dataspace");
+    if (space < 0) raiseAt(SaveError, function, "unable to create array dataspace\n");
     creationList = chunk_deflate_plist(rank, sizes.data());
   }
   hid_t fileType, memoryType;
@@ -493,14 +493,14 @@ void HDF5_c::storeAsDataset_typeName_type_rank_dims_ptr(const char* datasetName,
   }
   hid_t did = suppress_messages([&] { return H5Dopen1(loc_id, datasetName); });
   if (did < 0) did = H5Dcreate1(loc_id, datasetName, fileType, space, creationList);
-  if (did < 0) raiseAt(SaveError, StoreFunction, "unable to create reopened dataset `%s'", datasetName);
+  if (did < 0) raiseAt(SaveError, StoreFunction, "unable to create reopened dataset `%s'\n", datasetName);
   if (H5Dwrite(did, memoryType, H5S_ALL, H5S_ALL, H5P_DEFAULT, ptr) < 0)
-    raiseAt(SaveError, StoreFunction, "unable to write to dataset `%s'", datasetName);
+    raiseAt(SaveError, StoreFunction, "unable to write to dataset `%s'\n", datasetName);
   if (typeName) storeStringAttribute(did, "type", typeName);
-  if (H5Dclose(did) < 0) raiseAt(SaveError, StoreFunction, "unable to close dataset `%s'", datasetName);
+  if (H5Dclose(did) < 0) raiseAt(SaveError, StoreFunction, "unable to close dataset `%s'\n", datasetName);
   if (packed) {
     msg::free(_obj_scratchZone, packed);
-    if (H5Tclose(fileType) < 0) raiseAt(SaveError, "store_string", "unable to close string type");
+    if (H5Tclose(fileType) < 0) raiseAt(SaveError, "store_string", "unable to close string type\n");
   }
   if (rank > 0) {
     H5Sclose(space);
@@ -524,19 +524,19 @@ const char* HDF5_c::getAttribute(const char* attributeName) {
   if (aid < 0) return nullptr;
   hid_t sid = H5Aget_space(aid);
   hid_t tid = H5Aget_type(aid);
-  if (sid < 0 || tid < 0) raiseAt(LoadError, function, "unable to get attribute space or type");
+  if (sid < 0 || tid < 0) raiseAt(LoadError, function, "unable to get attribute space or type\n");
   const hssize_t count = H5Sget_simple_extent_npoints(sid);
   const char* result = nullptr;
   if (H5Tget_class(tid) != H5T_STRING || H5Tis_variable_str(tid) > 0) {
-    raiseAt(LoadError, function, "attribute `%s' is not a fixed-length string", attributeName);
+    raiseAt(LoadError, function, "attribute `%s' is not a fixed-length string\n", attributeName);
   } else if (count != 1) {
-    raiseAt(LoadError, function, "attribute `%s' string list should be of length 1 (%u)", attributeName,
+    raiseAt(LoadError, function, "attribute `%s' string list should be of length 1 (%u)\n", attributeName,
             static_cast<unsigned>(count));
   } else {
     const size_t size = H5Tget_size(tid);
     hid_t memory = hdf5_string_type(size, LoadError, function);
     auto* block = static_cast<char*>(msg::alloc(_obj_scratchZone, size + 1));
-    if (H5Aread(aid, memory, block) < 0) raiseAt(LoadError, function, "unable to read attribute `%s'", attributeName);
+    if (H5Aread(aid, memory, block) < 0) raiseAt(LoadError, function, "unable to read attribute `%s'\n", attributeName);
     hdf5_unpack_strings(block, 1, size, _obj_scratchZone, &result);
     msg::free(_obj_scratchZone, block);
     H5Tclose(memory);
@@ -566,7 +566,7 @@ int HDF5_c::iterateAttributes(const hdf5_attribute_visitor* visitor) {
   };
   unsigned start = 0;
   const herr_t result = H5Aiterate1(loc_id, &start, process, &visit);
-  if (result < 0) raiseAt(LoadError, "-[HDF5(c) _iterateAttributes:]", "unable to iterate over attributes");
+  if (result < 0) raiseAt(LoadError, "-[HDF5(c) _iterateAttributes:]", "unable to iterate over attributes\n");
   return result;
 }
 
@@ -575,7 +575,7 @@ int HDF5_c::iterateAttributes(const hdf5_attribute_visitor* visitor) {
 void HDF5_c::flush() {
   if (isVector()) flushVector();
   if (loc_id >= 0 && H5Fflush(loc_id, H5F_SCOPE_GLOBAL) < 0)
-    raiseAt(SaveError, "-[HDF5(c) _flush]", "Failed to flush HDF5 file");
+    raiseAt(SaveError, "-[HDF5(c) _flush]", "Failed to flush HDF5 file\n");
 }
 
 void HDF5_c::drop() {
@@ -587,21 +587,21 @@ void HDF5_c::drop() {
       msg::free(getZone(), c_rnbuf);
     }
     if (!parent) {
-      if (H5Fclose(loc_id) < 0) raiseAt(SaveError, DropFunction, "Failed to close HDF5 file");
+      if (H5Fclose(loc_id) < 0) raiseAt(SaveError, DropFunction, "Failed to close HDF5 file\n");
     } else if (compoundType) {
-      if (H5Dclose(loc_id) < 0) raiseAt(SaveError, DropFunction, "Failed to close (compound) dataset");
+      if (H5Dclose(loc_id) < 0) raiseAt(SaveError, DropFunction, "Failed to close (compound) dataset\n");
     } else if (datasetFlag) {
       if (!isPlaceholder() || !writeFlag)
-        if (H5Dclose(loc_id) < 0) raiseAt(SaveError, DropFunction, "Failed to close HDF5 dataset");
+        if (H5Dclose(loc_id) < 0) raiseAt(SaveError, DropFunction, "Failed to close HDF5 dataset\n");
     } else if (H5Gclose(loc_id) < 0) {
-      raiseAt(SaveError, DropFunction, "Failed to close HDF5 group");
+      raiseAt(SaveError, DropFunction, "Failed to close HDF5 group\n");
     }
   }
-  if (psid >= 0 && H5Sclose(psid) < 0) raiseAt(SaveError, DropFunction, "Failed to close point space");
-  if (bsid >= 0 && H5Sclose(bsid) < 0) raiseAt(SaveError, DropFunction, "Failed to close block space");
-  if (c_sid >= 0 && H5Sclose(c_sid) < 0) raiseAt(SaveError, DropFunction, "Failed to close vector space");
+  if (psid >= 0 && H5Sclose(psid) < 0) raiseAt(SaveError, DropFunction, "Failed to close point space\n");
+  if (bsid >= 0 && H5Sclose(bsid) < 0) raiseAt(SaveError, DropFunction, "Failed to close block space\n");
+  if (c_sid >= 0 && H5Sclose(c_sid) < 0) raiseAt(SaveError, DropFunction, "Failed to close vector space\n");
   if (plist > 0 && H5Pclose(plist) < 0)
-    raiseAt(SaveError, DropFunction, "unable to dispose of chunk/deflate property");
+    raiseAt(SaveError, DropFunction, "unable to dispose of chunk/deflate property\n");
   // A record type read from the file belongs to the node.
   if (compoundType && !writeFlag) msg::drop(compoundType);
   if (vector_buf) msg::free(getZone(), vector_buf);

@@ -11,6 +11,7 @@
 #include "defobj/archiving_messages.h"
 #include "defobj/hdf5In.h"
 #include "defobj/phase.h"
+#include "defobj/report_context.h"
 
 namespace {
 
@@ -19,6 +20,26 @@ void keepDistinct(std::vector<id>& nodes) {
   std::sort(nodes.begin(), nodes.end());
   nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
   if (!nodes.empty() && !nodes.front()) nodes.erase(nodes.begin());
+}
+
+// The members of the node that are groups of its file, by name. Datasets,
+// named types and links that lead nowhere or into other files are other
+// programs' entries: they are neither opened nor reported.
+std::vector<std::string> groupNames(id node) {
+  std::vector<std::string> names;
+  if (!node) return names;
+  auto visit = [](hid_t location, const char* name, const H5L_info_t* link, void* data) -> herr_t {
+    H5G_stat_t object;
+    if ((link->type == H5L_TYPE_HARD || link->type == H5L_TYPE_SOFT) &&
+        H5Gget_objinfo(location, name, 1, &object) >= 0 && object.type == H5G_GROUP)
+      static_cast<std::vector<std::string>*>(data)->push_back(name);
+    return 0;
+  };
+  // A member that cannot be listed is one more that is not read.
+  suppress_messages([&] {
+    return H5Literate(static_cast<HDF5_c*>(node)->location(), H5_INDEX_NAME, H5_ITER_INC, nullptr, visit, &names);
+  });
+  return names;
 }
 
 // An earlier object's members must not mix with a later one's.
@@ -42,33 +63,30 @@ id HDF5Archiver_c::makeNode(id parent, const char* name, BOOL writeFlag, BOOL da
 }
 
 // A system archive's applications are its top-level groups, their modes
-// the groups inside; a file that does not open, or is not to be loaded,
-// is an empty archive.
+// the groups inside; a file that does not open is an empty archive. Only
+// those groups are opened: what else other programs keep in the file is
+// left alone. Opening reads no object, so it happens whatever the inhibit
+// flag says (the flag keeps the text archives unread).
 id HDF5Archiver_c::createEnd() {
   Archiver_c::createEnd();
-  id file = path && !inhibitLoadFlag ? makeNode(nil, path, NO, NO) : nil;
+  id file = path ? makeNode(nil, path, NO, NO) : nil;
   if (!systemArchiverFlag) {
     insertCurrentEntry(file);
     return this;
   }
   if (file) {
     Entries modes;
-    const hdf5_member_visitor application = [&](id group) {
+    for (const std::string& applicationName : groupNames(file)) {
+      id application = makeNode(file, applicationName.c_str(), NO, NO);
       unsigned applicationModes = 0;
-      const hdf5_member_visitor mode = [&](id child) {
-        if (msg::getDatasetFlag(child)) {
-          msg::drop(child);
-          return 0;
-        }
-        modes.emplace_back(createAppKey(getZone(), msg::getHDF5Name(group), msg::getHDF5Name(child)), child);
+      for (const std::string& modeName : groupNames(application)) {
+        id mode = makeNode(application, modeName.c_str(), NO, NO);
+        if (!mode) continue;
+        modes.emplace_back(createAppKey(getZone(), applicationName.c_str(), modeName.c_str()), mode);
         applicationModes++;
-        return 0;
-      };
-      if (!msg::getDatasetFlag(group)) msg::iterate_drop(group, &mode, NO);
-      if (!applicationModes) msg::drop(group);
-      return 0;
-    };
-    msg::iterate_drop(file, &application, NO);
+      }
+      if (!applicationModes) msg::drop(application);
+    }
     if (modes.empty()) msg::drop(file);
     sortByKey(modes);
     insertSorted(applicationMap, modes);
@@ -110,7 +128,7 @@ id HDF5Archiver_c::writableController() {
     const std::string key = msg::getC(currentApplicationKey);
     const size_t slash = key.find('/');
     if (slash == std::string::npos)
-      raiseAt(InvalidArgument, "-[HDF5Archiver(c) _ensureApp:]", "expecting composite app/mode key");
+      raiseAt(InvalidArgument, "-[HDF5Archiver(c) _ensureApp:]", "expecting composite app/mode key\n");
     id application = makeNode(file, key.substr(0, slash).c_str(), YES, NO);
     entry = makeNode(application, key.substr(slash + 1).c_str(), YES, NO);
   }
@@ -121,6 +139,7 @@ id HDF5Archiver_c::writableController() {
 // Deep: a group named by the key; shallow: a placeholder whose name the
 // object's dataset takes.
 void HDF5Archiver_c::put(const char* key, id object, BOOL deep) {
+  const ReportContext context([&] { return entryNote(key); });
   id controller = writableController();
   removeMember(controller, key);
   if (!object) return;
@@ -136,6 +155,7 @@ void HDF5Archiver_c::putShallow_object(const char* key, id object) { put(key, ob
 id HDF5Archiver_c::getWithZone_key(id zone, const char* key) {
   id entry = currentEntry();
   if (!entry) return nil;
+  const ReportContext context([&] { return entryNote(key); });
   id node = makeNode(entry, key, NO, msg::checkDatasetName(entry, key));
   if (!node) return nil;
   id object = ::hdf5In(zone, node);
@@ -145,6 +165,7 @@ id HDF5Archiver_c::getWithZone_key(id zone, const char* key) {
 
 void HDF5Archiver_c::sync() {
   msg::updateArchiver_(this);
+  const ReportContext context([&] { return entryNote(nullptr); });
   if (id entry = currentEntry()) msg::flush(entry);
 }
 

@@ -48,7 +48,7 @@ RecordMember memberNamed(hid_t tid, const char* variable, id errorSymbol, const 
   const int index = H5Tget_member_index(tid, variable);
   if (index < 0) return {0, -1, fcall_type_void};
   hid_t type = H5Tget_member_type(tid, index);
-  if (type < 0) raiseAt(errorSymbol, function, "unable to get compound type member type #%u", unsigned(index));
+  if (type < 0) raiseAt(errorSymbol, function, "unable to get compound type member type #%u\n", unsigned(index));
   return {H5Tget_member_offset(tid, index), type, fcall_type_for_tid(type)};
 }
 
@@ -58,7 +58,7 @@ void convertValue(const void* from, hid_t fromType, void* to, hid_t toType, id e
   unsigned char buffer[64] = {};
   std::memcpy(buffer, from, H5Tget_size(fromType));
   if (H5Tconvert(fromType, toType, 1, buffer, nullptr, H5P_DEFAULT) < 0)
-    raiseAt(errorSymbol, function, "cannot convert member to native");
+    raiseAt(errorSymbol, function, "cannot convert member to native\n");
   std::memcpy(to, buffer, H5Tget_size(toType));
 }
 
@@ -114,7 +114,7 @@ void HDF5CompoundType_c::createFromPrototype() {
     size = alignsizeto(size, fcall_type_alignment(type)) + fcall_type_size(type);
   });
   tid = H5Tcreate(H5T_COMPOUND, size ? size : 1);
-  if (tid < 0) raiseAt(SaveError, "create_compound_type_from_prototype", "unable to create compound type");
+  if (tid < 0) raiseAt(SaveError, "create_compound_type_from_prototype", "unable to create compound type\n");
   size_t offset = 0;
   eachStoredVariable(prototype, [&](const char* variable, fcall_type_t type) {
     offset = alignsizeto(offset, fcall_type_alignment(type));
@@ -131,8 +131,8 @@ void HDF5CompoundType_c::createFromType() {
     raiseAt(LoadError, CreateEndFunction,
             "> a record type is made from a prototype object (setPrototype:) or from a record dataset's type\n");
   if (H5Tget_class(tid) != H5T_COMPOUND || H5Tget_nmembers(tid) < 1)
-    raiseAt(LoadError, CreateEndFunction, "compound type should have at least one member");
-  if (H5Tget_size(tid) == 0) raiseAt(LoadError, CreateEndFunction, "unable to get compound type size");
+    raiseAt(LoadError, CreateEndFunction, "compound type should have at least one member\n");
+  if (H5Tget_size(tid) == 0) raiseAt(LoadError, CreateEndFunction, "unable to get compound type size\n");
   Class cls = brood_directory_ensure_class_named(name);
   if (!cls) cls = classFromType();
   archive_check_creatable(cls, CreateEndFunction);
@@ -142,7 +142,7 @@ void HDF5CompoundType_c::createFromType() {
     loadLevels(variable);
     if (type != fcall_type_string)
       if (id table = stringTable(variable, false))
-        raiseAt(LoadError, "set_ivar", "ivar `%s' has %u strings, but not a char *", variable,
+        raiseAt(LoadError, "set_ivar", "ivar `%s' has %u strings, but not a char *\n", variable,
                 msg::getCount(table));
   });
 }
@@ -157,11 +157,11 @@ Class HDF5CompoundType_c::classFromType() {
   for (int i = 0; i < members; i++) {
     char* member = H5Tget_member_name(tid, i);
     hid_t type = H5Tget_member_type(tid, i);
-    if (!member || type < 0) raiseAt(LoadError, function, "unable to get compound type member type #%u", unsigned(i));
+    if (!member || type < 0) raiseAt(LoadError, function, "unable to get compound type member type #%u\n", unsigned(i));
     fcall_type_t code = fcall_type_for_tid(type);
-    if (H5Tclose(type) < 0) raiseAt(LoadError, function, "unable to close member type");
+    if (H5Tclose(type) < 0) raiseAt(LoadError, function, "unable to close member type\n");
     if (did >= 0 && H5Aexists(did, ("levels." + std::string(member)).c_str()) > 0) {
-      if (code != fcall_type_sint) raiseAt(LoadError, function, "expecting int string index");
+      if (code != fcall_type_sint) raiseAt(LoadError, function, "expecting int string index\n");
       code = fcall_type_string;
     }
     class_addVariable(cls, member, code, 0, nullptr);
@@ -189,12 +189,12 @@ void HDF5CompoundType_c::loadLevels(const char* variable) {
   hid_t sid = aid < 0 ? -1 : H5Aget_space(aid);
   hid_t type = aid < 0 ? -1 : H5Aget_type(aid);
   if (sid < 0 || type < 0 || H5Tget_class(type) != H5T_STRING || H5Tis_variable_str(type) > 0)
-    raiseAt(LoadError, function, "cannot read string table `%s'", attributeName.c_str());
+    raiseAt(LoadError, function, "cannot read string table `%s'\n", attributeName.c_str());
   const hssize_t count = H5Sget_simple_extent_npoints(sid);
   const size_t size = H5Tget_size(type);
   hid_t memory = hdf5_string_type(size, LoadError, function);
   auto* block = static_cast<char*>(msg::alloc(_obj_scratchZone, count * size + 1));
-  if (H5Aread(aid, memory, block) < 0) raiseAt(LoadError, function, "cannot read string table `%s'", attributeName.c_str());
+  if (H5Aread(aid, memory, block) < 0) raiseAt(LoadError, function, "cannot read string table `%s'\n", attributeName.c_str());
   std::vector<const char*> texts(count);
   hdf5_unpack_strings(block, count, size, getZone(), texts.data());
   id table = stringTable(variable, true);
@@ -257,18 +257,18 @@ void HDF5CompoundType_c::packObj_to(void* buffer, id object) {
       const char* text = nullptr;
       if (index >= 1) {
         id table = stringTable(variable, false);
-        if (!table) raiseAt(LoadError, function, "expecting string table for int -> char * conversion");
+        if (!table) raiseAt(LoadError, function, "expecting string table for int -> char * conversion\n");
         forEachEntry(table, [&](const char* key, id value) {
           if (reinterpret_cast<intptr_t>(value) == index) text = key;
         });
-        if (!text) raiseAt(LoadError, function, "string index %d of `%s' is not in its table", index, variable);
+        if (!text) raiseAt(LoadError, function, "string index %d of `%s' is not in its table\n", index, variable);
         text = zstrdup(msg::getZone(object), text);
       }
       *static_cast<const char**>(address) = text;
     } else if (hdf5_compatible_types(type, member.code)) {
       convertValue(slot, member.type, address, tid_for_fcall_type(type), LoadError, function);
     } else {
-      raiseAt(LoadError, function, "ivar `%s' in `%s': `%u' != mtid: `%u'", variable, object->isa->name,
+      raiseAt(LoadError, function, "ivar `%s' in `%s': `%u' != mtid: `%u'\n", variable, object->isa->name,
               unsigned(type), unsigned(member.code));
     }
     H5Tclose(member.type);
@@ -289,16 +289,16 @@ void HDF5CompoundType_c::writeLevel(const char* variable) {
   });
   const hsize_t dims = count;
   hid_t sid = H5Screate_simple(1, &dims, nullptr);
-  if (sid < 0) raiseAt(SaveError, WriteLevelFunction, "unable to create row names data space");
+  if (sid < 0) raiseAt(SaveError, WriteLevelFunction, "unable to create row names data space\n");
   hid_t type = hdf5_string_type(longest + 1, SaveError, WriteLevelFunction);
   hid_t aid = H5Acreate1(did, attributeName.c_str(), type, sid, H5P_DEFAULT);
-  if (aid < 0) raiseAt(SaveError, WriteLevelFunction, "unable to create levels attribute dataset");
+  if (aid < 0) raiseAt(SaveError, WriteLevelFunction, "unable to create levels attribute dataset\n");
   char* block = hdf5_pack_strings(texts.data(), count, longest + 1);
-  if (H5Awrite(aid, type, block) < 0) raiseAt(SaveError, WriteLevelFunction, "unable to write levels dataset");
+  if (H5Awrite(aid, type, block) < 0) raiseAt(SaveError, WriteLevelFunction, "unable to write levels dataset\n");
   msg::free(_obj_scratchZone, block);
-  if (H5Tclose(type) < 0) raiseAt(SaveError, WriteLevelFunction, "unable to close levels string type");
-  if (H5Aclose(aid) < 0) raiseAt(SaveError, WriteLevelFunction, "unable to close levels dataset");
-  if (H5Sclose(sid) < 0) raiseAt(SaveError, WriteLevelFunction, "unable to close levels dataspace");
+  if (H5Tclose(type) < 0) raiseAt(SaveError, WriteLevelFunction, "unable to close levels string type\n");
+  if (H5Aclose(aid) < 0) raiseAt(SaveError, WriteLevelFunction, "unable to close levels dataset\n");
+  if (H5Sclose(sid) < 0) raiseAt(SaveError, WriteLevelFunction, "unable to close levels dataspace\n");
 }
 
 void HDF5CompoundType_c::writeLevels() {
@@ -308,7 +308,7 @@ void HDF5CompoundType_c::writeLevels() {
 }
 
 void HDF5CompoundType_c::drop() {
-  if (tid >= 0 && H5Tclose(tid) < 0) raiseAt(SaveError, "-[HDF5CompoundType(c) _drop]", "unable to close compound type");
+  if (tid >= 0 && H5Tclose(tid) < 0) raiseAt(SaveError, "-[HDF5CompoundType(c) _drop]", "unable to close compound type\n");
   forEachEntry(stringMaps, [&](char* variable, id table) {
     forEachEntry(table, [&](char* text, id) { msg::free(getZone(), text); });
     msg::drop(table);

@@ -64,10 +64,10 @@ const char* hdf5_class_name(H5T_class_t typeClass) {
 fcall_type_t fcall_type_for_tid(hid_t tid) {
   const char* function = "fcall_type_for_tid";
   const H5T_class_t typeClass = H5Tget_class(tid);
-  if (typeClass < 0) raiseAt(LoadError, function, "cannot get class of tid");
+  if (typeClass < 0) raiseAt(LoadError, function, "cannot get class of tid\n");
   if (typeClass == H5T_STRING) return fcall_type_string;
   const size_t size = H5Tget_size(tid);
-  if (size == 0) raiseAt(LoadError, function, "cannot get size of tid");
+  if (size == 0) raiseAt(LoadError, function, "cannot get size of tid\n");
   if (typeClass == H5T_FLOAT) {
     if (size == sizeof(float)) return fcall_type_float;
     if (size == sizeof(double)) return fcall_type_double;
@@ -75,7 +75,7 @@ fcall_type_t fcall_type_for_tid(hid_t tid) {
     if (size == 12 || size == sizeof(long double)) return fcall_type_long_double;
   } else if (typeClass == H5T_INTEGER) {
     const H5T_sign_t sign = H5Tget_sign(tid);
-    if (sign < 0) raiseAt(LoadError, function, "cannot get sign type of tid");
+    if (sign < 0) raiseAt(LoadError, function, "cannot get sign type of tid\n");
     const bool isSigned = sign == H5T_SGN_2;
     switch (size) {
       case 1:
@@ -94,19 +94,19 @@ void hdf5_check_version(id errorSymbol, const char* function) {
   unsigned major, minor, release;
   if (H5get_libversion(&major, &minor, &release) < 0 ||
       (major == 1 && (minor < 8 || (minor == 8 && release < 7))) || major < 1)
-    raiseAt(errorSymbol, function, "HDF5 release 1.8.7 or later required");
+    raiseAt(errorSymbol, function, "HDF5 release 1.8.7 or later required\n");
   // An archive is one file. A link into another would open whatever is
   // there (a FIFO blocks the open for ever), so no such link is followed,
   // not even at the end of a soft link's path.
   static const bool unfollowed =
       H5Lis_registered(H5L_TYPE_EXTERNAL) <= 0 || H5Lunregister(H5L_TYPE_EXTERNAL) >= 0;
-  if (!unfollowed) raiseAt(errorSymbol, function, "unable to turn off external links");
+  if (!unfollowed) raiseAt(errorSymbol, function, "unable to turn off external links\n");
 }
 
 hid_t hdf5_string_type(size_t size, id errorSymbol, const char* function) {
   hid_t tid = H5Tcopy(H5T_C_S1);
-  if (tid < 0) raiseAt(errorSymbol, function, "unable to copy string type");
-  if (H5Tset_size(tid, size) < 0) raiseAt(errorSymbol, function, "unable to set string size");
+  if (tid < 0) raiseAt(errorSymbol, function, "unable to copy string type\n");
+  if (H5Tset_size(tid, size) < 0) raiseAt(errorSymbol, function, "unable to set string size\n");
   return tid;
 }
 

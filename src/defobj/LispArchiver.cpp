@@ -17,6 +17,7 @@
 #include "defobj/archiving_messages.h"
 #include "defobj/lispIn.h"
 #include "defobj/phase.h"
+#include "defobj/report_context.h"
 #include "defobj/zstrdup.h"
 
 namespace {
@@ -55,26 +56,49 @@ id pairKey(id zone, id car) {
     id first = count ? msg::getFirst(car) : nil;
     id last = count ? msg::getLast(car) : nil;
     if (!stringp(first))
-      raiseAt(InvalidArgument, PairsFunction, "first pair item not a string (%s)", classNameOf(first));
+      raiseAt(InvalidArgument, PairsFunction, "first pair item not a string (%s)\n", classNameOf(first));
     if (!stringp(last))
-      raiseAt(InvalidArgument, PairsFunction, "second pair item not a string (%s)", classNameOf(last));
+      raiseAt(InvalidArgument, PairsFunction, "second pair item not a string (%s)\n", classNameOf(last));
     const std::string key = count == 1 ? msg::getC(first) : std::string(msg::getC(first)) + "/" + msg::getC(last);
     return msg::create_setC(String, zone, key.c_str());
   }
-  if (!stringp(car)) raiseAt(InvalidArgument, PairsFunction, "key not a string");
+  if (!stringp(car)) raiseAt(InvalidArgument, PairsFunction, "key not a string\n");
   return msg::create_setC(String, zone, msg::getC(car));
+}
+
+// The text of a key as a report gives it: a word, or the two words of an
+// application key joined by "/"; "?" for anything else.
+std::string keyText(id car) {
+  if (quotedp(car)) car = msg::getQuotedObject(car);
+  if (stringp(car)) return msg::getC(car);
+  if (!archiver_list_p(car) || !msg::getCount(car)) return "?";
+  std::string text;
+  forEachElement(car, [&](id word) {
+    text += (text.empty() ? "" : "/") + (stringp(word) ? std::string(msg::getC(word)) : "?");
+  });
+  return text;
+}
+
+// The key of the (cons key ...) list among the open lists at the depth
+// (0: the outermost), or empty when there is none yet.
+std::string openKeyAt(const ArchiverOpenList* innermost, size_t depth) {
+  std::vector<id> lists;
+  for (const ArchiverOpenList* open = innermost; open; open = open->outer) lists.insert(lists.begin(), open->list);
+  if (depth >= lists.size() || msg::getCount(lists[depth]) < 2 || !cons_literal_p(msg::getFirst(lists[depth])))
+    return "";
+  return keyText(msg::atOffset(lists[depth], 1));
 }
 
 // (list (cons key value) ...): each key, made in the zone, with its value,
 // in file order.
 Archiver_c::Entries pairsOf(id expr, id zone) {
-  if (!archiver_list_p(expr)) raiseAt(InvalidArgument, PairsFunction, "argument to processPairs not a list");
+  if (!archiver_list_p(expr)) raiseAt(InvalidArgument, PairsFunction, "argument to processPairs not a list\n");
   id index = msg::begin(expr, _obj_scratchZone);
   if (!list_literal_p(msg::next(index)))
-    raiseAt(InvalidArgument, PairsFunction, "first string in processPairs not \"list\"");
+    raiseAt(InvalidArgument, PairsFunction, "first string in processPairs not \"list\"\n");
   Archiver_c::Entries entries;
   for (id pair = msg::next(index); msg::getLoc(index) == Member; pair = msg::next(index)) {
-    if (!pairp(pair)) raiseAt(InvalidArgument, PairsFunction, "Expecting a pair object");
+    if (!pairp(pair)) raiseAt(InvalidArgument, PairsFunction, "Expecting a pair object\n");
     entries.emplace_back(pairKey(zone, msg::getCar(pair)), msg::getCdr(pair));
   }
   msg::drop(index);
@@ -88,7 +112,7 @@ void insertStreams(id map, Archiver_c::Entries entries, id streamZone) {
   Archiver_c::Entries kept;
   for (const auto& [key, expr] : entries) {
     if (!kept.empty() && msg::compare(kept.back().first, key) == 0) {
-      raiseAt(WarningMessage, PairsFunction, "Duplicate object key `%s'", msg::getC(key));
+      raiseAt(WarningMessage, PairsFunction, "Duplicate object key `%s'\n", msg::getC(key));
       msg::drop(key);
       continue;
     }
@@ -211,24 +235,44 @@ id LispArchiver_c::newApplication(id key) {
   return application;
 }
 
+std::string LispArchiver_c::readingNote(const std::string& key, const std::string& application, unsigned line) {
+  std::string note = placeNote(key, application, line);
+  if (systemArchiverFlag)
+    note += std::string("> start with --no-init-file to run without reading ") + path +
+            "\n> (a Save in such a run rewrites it with that run's entries only)\n";
+  return note;
+}
+
+// A report names what was being read: while the text is parsed, the
+// entry and application around the read and the line; then the
+// application being entered.
 void LispArchiver_c::load(FILE* file) {
   id input = msg::create_setFileStream(InputStream, inStreamZone, file);
+  const auto* reading = static_cast<InputStream_c*>(input);
+  std::string application;
+  const ReportContext context([&] {
+    if (!reading) return readingNote("", application, 0);
+    const ArchiverOpenList* open = reading->getOpenLists();
+    return systemArchiverFlag ? readingNote(openKeyAt(open, 4), openKeyAt(open, 2), reading->getLine())
+                              : readingNote(openKeyAt(open, 1), "", reading->getLine());
+  });
   id expr = msg::getExpr(input);
   // An archive is one expression; what follows it would be lost unseen.
   if (expr && msg::getExpr(input))
     raiseAt(LoadError, CreateEndFunction, "> archive %s holds more than one expression\n", path);
   msg::drop(input);
+  reading = nullptr;
   if (!expr) return;
   id zone = getZone();
   if (!systemArchiverFlag) {
     insertStreams(msg::getStreamMap(currentEntry()), pairsOf(expr, zone), inStreamZone);
     return;
   }
-  if (!archiver_list_p(expr)) raiseAt(InvalidArgument, LoadFunction, "argument to Archiver lispIn not a list");
+  if (!archiver_list_p(expr)) raiseAt(InvalidArgument, LoadFunction, "argument to Archiver lispIn not a list\n");
   id head = msg::getCount(expr) ? msg::getFirst(expr) : nil;
-  if (!stringp(head)) raiseAt(InvalidArgument, LoadFunction, "Archiver function not a string");
+  if (!stringp(head)) raiseAt(InvalidArgument, LoadFunction, "Archiver function not a string\n");
   if (std::strcmp(msg::getC(head), "archiver") != 0)
-    raiseAt(InvalidArgument, LoadFunction, "Archiver function name incorrect: [%s]", msg::getC(head));
+    raiseAt(InvalidArgument, LoadFunction, "Archiver function name incorrect: [%s]\n", msg::getC(head));
   // Entries of one application key, however many, fill one Application;
   // only the current application's is in the map before.
   Entries applications = pairsOf(msg::getCount(expr) > 1 ? msg::atOffset(expr, 1) : nil, zone);
@@ -236,6 +280,7 @@ void LispArchiver_c::load(FILE* file) {
   Entries made;
   for (size_t first = 0, end; first < applications.size(); first = end) {
     id key = applications[first].first;
+    application = msg::getC(key);
     Entries streams;
     for (end = first; end < applications.size() && msg::compare(applications[end].first, key) == 0; end++) {
       for (auto& entry : pairsOf(applications[end].second, zone)) streams.push_back(entry);
@@ -281,7 +326,10 @@ id LispArchiver_c::getWithZone_key(id zone, const char* key) {
   id keyString = msg::create_setC(String, _obj_scratchZone, key);
   id stream = msg::at(msg::getStreamMap(currentEntry()), keyString);
   msg::drop(keyString);
-  return stream ? ::lispIn(zone, msg::getExpr(stream)) : nil;
+  if (!stream) return nil;
+  const ReportContext context(
+      [&] { return readingNote(key, systemArchiverFlag ? msg::getC(currentApplicationKey) : "", 0); });
+  return ::lispIn(zone, msg::getExpr(stream));
 }
 
 // The clients update what they stored and the whole text is built before

@@ -27,6 +27,9 @@ struct LispArchiver_c : Archiver_c {
   id newApplication(id key);
   void load(FILE* file);
   void put(const char* key, id object, BOOL deep);
+  // A place in the file as a report gives it; the per-user archive's also
+  // tells how to start without reading it, and what a Save then does.
+  std::string readingNote(const std::string& key, const std::string& application, unsigned line);
   // The file's text; failure tells what keeps it from being written.
   std::string archiveText(std::string& failure);
 };

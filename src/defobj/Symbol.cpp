@@ -2,11 +2,14 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "collections/messages.h"
 #include "defobj/Class_s.h"
 #include "defobj/phase.h"
+#include "defobj/report_context.h"
 #include "defobj/zstrdup.h"
 #include "misc/debugabort.h"
 
@@ -84,7 +87,15 @@ void message(const Warning_c* event, const char* format, va_list args) {
     if (!format) format = event->messageString;
     if (!format) return;
   }
-  std::vfprintf(out, format, args);
+  char* text = nullptr;
+  const int length = vasprintf(&text, format, args);
+  if (length < 0) return;
+  std::fputs(text, out);
+  // What the reader at work adds, on lines of its own.
+  const std::string note = report_context_note();
+  if (!note.empty() && length > 0 && text[length - 1] != '\n') std::fputc('\n', out);
+  std::fputs(note.c_str(), out);
+  std::free(text);
 }
 
 void continueAfter() { std::fputs("*** execution continuing...\n", errorStream()); }

@@ -100,7 +100,7 @@ TEST(InputStream, WarnsOfIntegersOutOfRange) {
   EXPECT_NE(report.find("*** event raised for warning: WarningMessage\n*** function: " + std::string(GetExpr) +
                         "(), file: InputStream.cpp, line: "),
             std::string::npos);
-  EXPECT_NE(report.find("\nCould not convert to long*** execution continuing...\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("\nCould not convert to long\n*** execution continuing...\n"), std::string::npos) << report;
 }
 
 TEST(InputStreamDeath, ReportsMalformedText) {
@@ -110,26 +110,26 @@ TEST(InputStreamDeath, ReportsMalformedText) {
     const char* symbol;
     const char* message;
   } cases[] = {
-      {"(cons a)", "InvalidArgument", "cons accepts only two arguments"},
-      {"(quote)", "InvalidArgument", "quote accepts only one argument"},
-      {"(quote a b)", "InvalidArgument", "quote accepts only one argument"},
-      {"(a b", "InvalidArgument", "unexpected EOF"},
-      {"'", "InvalidArgument", "unexpected EOF"},
-      {"<String_c", "InvalidArgument", "unexpected EOF"},
-      {"#", "InvalidArgument", "unexpected EOF"},
-      {"#\\", "InvalidArgument", "unexpected EOF"},
-      {"#2", "InvalidArgument", "unexpected EOF"},
-      {"\"abc", "InvalidArgument", "wrong type"},
-      {"#x", "InvalidArgument", "Unknown `#' form"},
-      {"#true", "InvalidArgument", "Unknown `#' form"},
+      {"(cons a)", "InvalidArgument", "cons accepts only two arguments\n"},
+      {"(quote)", "InvalidArgument", "quote accepts only one argument\n"},
+      {"(quote a b)", "InvalidArgument", "quote accepts only one argument\n"},
+      {"(a b", "InvalidArgument", "unexpected EOF\n"},
+      {"'", "InvalidArgument", "unexpected EOF\n"},
+      {"<String_c", "InvalidArgument", "unexpected EOF\n"},
+      {"#", "InvalidArgument", "unexpected EOF\n"},
+      {"#\\", "InvalidArgument", "unexpected EOF\n"},
+      {"#2", "InvalidArgument", "unexpected EOF\n"},
+      {"\"abc", "InvalidArgument", "wrong type\n"},
+      {"#x", "InvalidArgument", "Unknown `#' form\n"},
+      {"#true", "InvalidArgument", "Unknown `#' form\n"},
       {")", "LoadError", "Unexpected character `)'\n"},
       {" . ", "LoadError", "Unexpected character `.'\n"},
       {"')", "LoadError", "Unexpected character `)'\n"},
       {"#2 .", "LoadError", "Unexpected character `.'\n"},
       {deep, "LoadError", "Expression nested deeper than 1000 levels\n"},
       {std::string(1001, '\'') + "x", "LoadError", "Expression nested deeper than 1000 levels\n"},
-      {"1" + std::string(400, '0') + ".0", "InvalidArgument", "Could not convert to double"},
-      {"1" + std::string(40, '0') + "F0", "InvalidArgument", "Could not convert to double"},
+      {"1" + std::string(400, '0') + ".0", "InvalidArgument", "Could not convert to double\n"},
+      {"1" + std::string(40, '0') + "F0", "InvalidArgument", "Could not convert to double\n"},
       {std::string("(list ab\0c)", 11), "LoadError", "> archive text holds a NUL byte\n"},
       {std::string("\"a\0b\"", 5), "LoadError", "> archive text holds a NUL byte\n"},
       {std::string("\0", 1), "LoadError", "> archive text holds a NUL byte\n"},
@@ -145,15 +145,15 @@ TEST(InputStreamDeath, ReportsArraysThatAreNotDenseNumbers) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"#2((1 2) (3))", "Array is not rectangular"},
-      {"#2((1 2) 3)", "Array is not rectangular"},
-      {"#2((1 2) (3 (4)))", "Array is not rectangular"},
-      {"#()", "Array has no elements"},
-      {"#(a)", "Array element not numeric"},
-      {"#(1 a)", "Array element not a number"},
-      {"#(1 2.5)", "Array element of type 13 in an array of type 11"},
-      {"#(#t 1)", "Array element of type 11 in an array of type 1"},
-      {"#3 x", "Array elements are not in a list"},
+      {"#2((1 2) (3))", "Array is not rectangular\n"},
+      {"#2((1 2) 3)", "Array is not rectangular\n"},
+      {"#2((1 2) (3 (4)))", "Array is not rectangular\n"},
+      {"#()", "Array has no elements\n"},
+      {"#(a)", "Array element not numeric\n"},
+      {"#(1 a)", "Array element not a number\n"},
+      {"#(1 2.5)", "Array element of type 13 in an array of type 11\n"},
+      {"#(#t 1)", "Array element of type 11 in an array of type 1\n"},
+      {"#3 x", "Array elements are not in a list\n"},
   };
   for (const auto& c : cases)
     EXPECT_DEATH(readAll(c.text),
@@ -188,7 +188,7 @@ TEST(ArchiverArrayDeath, RefusesATargetOfAnotherKind) {
   int ints[2];
   EXPECT_DEATH(msg::convertToType_dest(reals, fcall_type_sint, ints),
                errorReport("InvalidArgument", "-[ArchiverArray(c) _convertToType:dest:]", "ArchiverArray.cpp",
-                           "Array of type 13 does not convert to type 7"));
+                           "Array of type 13 does not convert to type 7\n"));
 }
 
 TEST(ArchiverValue, IntegerGettersTakeTheLowWord) {
@@ -202,9 +202,9 @@ TEST(ArchiverValue, IntegerGettersTakeTheLowWord) {
 TEST(ArchiverValueDeath, IntegerGettersDemandAnInteger) {
   id real = readOne("1.5");
   EXPECT_DEATH(msg::getInteger(real), errorReport("InvalidArgument", "-[ArchiverValue(c) _getInteger]",
-                                                  "ArchiverNodes.cpp", "expecting an integer"));
+                                                  "ArchiverNodes.cpp", "expecting an integer\n"));
   EXPECT_DEATH(msg::getUnsigned(real), errorReport("InvalidArgument", "-[ArchiverValue(c) _getUnsigned]",
-                                                   "ArchiverNodes.cpp", "expecting an integer"));
+                                                   "ArchiverNodes.cpp", "expecting an integer\n"));
 }
 
 TEST(Predicates, ClassifyNodes) {
@@ -280,9 +280,9 @@ TEST(InputStreamDeath, PrintingRefusesUnknownForms) {
   const char* const list = "-[ArchiverList(c) _lispOutDeep:]";
   EXPECT_DEATH(printed(readOne("(foo 1)")),
                errorReport("InvalidArgument", list, "ArchiverNodes.cpp",
-                           "function not one of make-instance or make-class or parse"));
+                           "function not one of make-instance or make-class or parse\n"));
   EXPECT_DEATH(printed(readOne("(list . b c)")),
-               errorReport("InvalidArgument", list, "ArchiverNodes.cpp", "expression type not supported"));
+               errorReport("InvalidArgument", list, "ArchiverNodes.cpp", "expression type not supported\n"));
 }
 
 // Every character the writer writes reads back as itself.
@@ -293,6 +293,19 @@ TEST(InputStream, ReadsBackEveryCharacter) {
     ASSERT_TRUE(valuep(value)) << code;
     EXPECT_EQ(msg::getChar(value), c) << code;
   }
+}
+
+// Strings have no escapes: a backslash is a character like any other, so
+// every string the writer can write (one that ends in a backslash too)
+// reads back as itself, and a backslash before a double quote does not
+// keep the string going (the rest of the words read as symbols).
+TEST(InputStream, StringsReadBackWithTheirBackslashes) {
+  for (const char* text : {"a\\", "C:\\dir\\", "\\n", "\\\\"}) {
+    id string = readOne(written([text](id s) { msg::catString(s, text); }));
+    ASSERT_TRUE(literal_string_p(string)) << text;
+    EXPECT_STREQ(msg::getC(string), text);
+  }
+  EXPECT_EQ(shape(readOne("(list \"say \\\"hi\\\" now\")")), "(list \"say \\\" hi\\\" now\")");
 }
 
 TEST(InputStream, ReadsBackTheWrittenNumbers) {

@@ -136,6 +136,19 @@ class Archivers : public ::testing::Test {
 
   std::string systemFile() const { return home + "/.broodArchiver"; }
   std::string appFile() const { return home + "/rarevadiv.scm"; }
+
+  // The lines a report adds about a place in an archive file: where in it
+  // ("entry `a' of ", "a/b in " or nothing) and the line (0: none); for the
+  // per-user archive also how to start without reading it, and what a Save
+  // then does.
+  std::string placeNote(bool system, const std::string& where, unsigned line = 0) const {
+    const std::string file = system ? systemFile() : appFile();
+    std::string note = "> in " + where + "the archive " + file + (line ? ", line " + std::to_string(line) : "") + "\n";
+    if (system)
+      note += "> start with --no-init-file to run without reading " + file +
+              "\n> (a Save in such a run rewrites it with that run's entries only)\n";
+    return note;
+  }
 };
 
 id makeArchiver(id type, BOOL system, BOOL inhibit = NO) {
@@ -302,7 +315,9 @@ TEST_F(Archivers, TheFirstOfTwoEntriesUnderOneKeyStays) {
   EXPECT_EQ(report.find("*** event raised for warning: WarningMessage\n"
                         "*** function: -[LispArchiver(c) _processPairs:](), file: LispArchiver.cpp, line: "),
             0u);
-  EXPECT_NE(report.find("\nDuplicate object key `a'*** execution continuing...\n"), std::string::npos);
+  EXPECT_NE(report.find("\nDuplicate object key `a'\n" + placeNote(false, "") + "*** execution continuing...\n"),
+            std::string::npos)
+      << report;
   EXPECT_EQ(stored(archiver, "a")->x, 1);
   msg::drop(archiver);
 }
@@ -313,34 +328,64 @@ TEST_F(Archivers, LoadingRefusesMalformedFiles) {
     const char* text;
     const char* function;
     const char* message;
+    const char* where;  // the place the report names
+    unsigned line;
   } cases[] = {
-      {true, "foo", "-[LispArchiver(c) _lispIn:]", "argument to Archiver lispIn not a list"},
-      {true, "(5 (list))", "-[LispArchiver(c) _lispIn:]", "Archiver function not a string"},
-      {true, "(archive (list))", "-[LispArchiver(c) _lispIn:]", "Archiver function name incorrect: [archive]"},
-      {true, "(archiver 5)", "-[LispArchiver(c) _processPairs:]", "argument to processPairs not a list"},
-      {true, "(archiver)", "-[LispArchiver(c) _processPairs:]", "argument to processPairs not a list"},
-      {true, "(archiver (lis))", "-[LispArchiver(c) _processPairs:]", "first string in processPairs not \"list\""},
-      {true, "(archiver (list 5))", "-[LispArchiver(c) _processPairs:]", "Expecting a pair object"},
+      {true, "foo", "-[LispArchiver(c) _lispIn:]", "argument to Archiver lispIn not a list", "", 0},
+      {true, "(5 (list))", "-[LispArchiver(c) _lispIn:]", "Archiver function not a string", "", 0},
+      {true, "(archive (list))", "-[LispArchiver(c) _lispIn:]", "Archiver function name incorrect: [archive]", "", 0},
+      {true, "(archiver 5)", "-[LispArchiver(c) _processPairs:]", "argument to processPairs not a list", "", 0},
+      {true, "(archiver)", "-[LispArchiver(c) _processPairs:]", "argument to processPairs not a list", "", 0},
+      {true, "(archiver (lis))", "-[LispArchiver(c) _processPairs:]", "first string in processPairs not \"list\"", "",
+       0},
+      {true, "(archiver (list 5))", "-[LispArchiver(c) _processPairs:]", "Expecting a pair object", "", 0},
       {true, "(archiver (list (cons '(5 a) (list))))", "-[LispArchiver(c) _processPairs:]",
-       "first pair item not a string (ArchiverValue_c)"},
+       "first pair item not a string (ArchiverValue_c)", "", 0},
       {true, "(archiver (list (cons '(a #:b) (list))))", "-[LispArchiver(c) _processPairs:]",
-       "second pair item not a string (ArchiverKeyword_c)"},
-      {true, "(archiver (list (cons 5 (list))))", "-[LispArchiver(c) _processPairs:]", "key not a string"},
+       "second pair item not a string (ArchiverKeyword_c)", "", 0},
+      {true, "(archiver (list (cons 5 (list))))", "-[LispArchiver(c) _processPairs:]", "key not a string", "", 0},
       {true, "(archiver (list (cons '(a b) 5)))", "-[LispArchiver(c) _processPairs:]",
-       "argument to processPairs not a list"},
-      {false, "(archiver (list))", "-[LispArchiver(c) _processPairs:]", "first string in processPairs not \"list\""},
-      {false, "(list (cons 'a))", "-[InputStream(c) _getExpr]", "cons accepts only two arguments"},
+       "argument to processPairs not a list", "a/b in ", 0},
+      {false, "(archiver (list))", "-[LispArchiver(c) _processPairs:]", "first string in processPairs not \"list\"",
+       "", 0},
+      {false, "(list (cons 'a))", "-[InputStream(c) _getExpr]", "cons accepts only two arguments", "entry `a' of ", 1},
+      // Another program's string with a double quote inside, which this
+      // text has no way to hold: it ends the string early.
+      {true, "(archiver\n (list\n  (cons '(other default)\n   (list\n    (cons 'note \"say \\\"hi\\\" now\")))))",
+       "-[InputStream(c) _getExpr]", "cons accepts only two arguments", "entry `note' of other/default in ", 5},
   };
   for (const auto& c : cases) {
     writeFile(c.system ? systemFile() : appFile(), c.text);
     const char* file = c.function[2] == 'L' ? "LispArchiver.cpp" : "InputStream.cpp";
-    EXPECT_DEATH(makeArchiver(LispArchiver, c.system), errorReport("InvalidArgument", c.function, file, c.message))
+    EXPECT_DEATH(makeArchiver(LispArchiver, c.system),
+                 errorReport("InvalidArgument", c.function, file,
+                             c.message + std::string("\n") + placeNote(c.system, c.where, c.line)))
         << c.text;
   }
   // A file that ends too early is named.
   writeFile(systemFile(), "(archiver (list (cons '(rarevadiv default) (list");
-  EXPECT_DEATH(makeArchiver(LispArchiver, YES), errorReport("InvalidArgument", "-[InputStream(c) _getExpr]",
-                                                            "InputStream.cpp", "unexpected EOF in " + systemFile() + "\n"));
+  EXPECT_DEATH(makeArchiver(LispArchiver, YES),
+               errorReport("InvalidArgument", "-[InputStream(c) _getExpr]", "InputStream.cpp",
+                           "unexpected EOF in " + systemFile() + "\n" + placeNote(true, "rarevadiv/default in ", 1)));
+}
+
+// An entry that reads as text but makes no object names itself, its
+// application and its file when it is asked for; the per-user archive's
+// also tells how to start without reading it.
+TEST_F(Archivers, AnEntryThatMakesNoObjectIsNamed) {
+  const char* entry = "(cons 'p (make-instance 'StoredPoint 5))";
+  writeFile(systemFile(), std::string("(archiver (list (cons '(rarevadiv default) (list ") + entry + "))))");
+  writeFile(appFile(), std::string("(list ") + entry + ")");
+  storedClass("StoredPoint");
+  for (const bool system : {true, false}) {
+    id archiver = makeArchiver(LispArchiver, system);
+    EXPECT_DEATH(stored(archiver, "p"),
+                 errorReport("InvalidArgument", "-[Object(s) _lispIn:]", "Object_s_archiving.cpp",
+                             "expecting keyword [ArchiverValue_c]\n" +
+                                 placeNote(system, system ? "entry `p' of rarevadiv/default in " : "entry `p' of ")))
+        << system;
+    msg::drop(archiver);
+  }
 }
 
 // Every key of an archiver with its stored expression, as the tree it
@@ -446,11 +491,12 @@ TEST_F(Archivers, AnArchiveIsReadOnlyFromAReadableRegularFile) {
 TEST_F(Archivers, AnythingAfterTheArchiveExpressionIsReported) {
   for (const char* tail : {" (list)", "\n(cons 'b nil)", " x", ")"}) {
     writeFile(appFile(), std::string("(list (cons 'a nil))") + tail);
+    const std::string place = placeNote(false, "", *tail == '\n' ? 2 : 1);
     const std::string report =
         *tail == ')' ? errorReport("LoadError", "-[InputStream(c) _getExpr]", "InputStream.cpp",
-                                   "Unexpected character `)'\n")
+                                   "Unexpected character `)'\n" + place)
                      : errorReport("LoadError", "-[LispArchiver(c) _createEnd]", "LispArchiver.cpp",
-                                   "> archive " + appFile() + " holds more than one expression\n");
+                                   "> archive " + appFile() + " holds more than one expression\n" + place);
     EXPECT_DEATH(makeArchiver(LispArchiver, NO), report) << tail;
   }
   writeFile(appFile(), "(list (cons 'a nil))\n; a closing comment\n\n");
@@ -473,18 +519,29 @@ TEST_F(Archivers, StartUpMakesFourArchiversThatHonourTheInhibitFlags) {
   EXPECT_EQ(stored(lispArchiver, "p")->x, 3);
   EXPECT_EQ(stored(lispAppArchiver, "p")->x, 4);
   EXPECT_EQ(stored(hdf5Archiver, "p"), nullptr);
+  msg::putDeep_object(hdf5Archiver, "p", makePoint(5, "five"));
+  const auto storedX = [](id archiver) {
+    StoredPoint* p = stored(archiver, "p");
+    return p ? p->x : -1;
+  };
+  msg::putDeep_object(hdf5AppArchiver, "p", makePoint(6, "six"));
 
-  // Any value, the empty one included, inhibits loading; so does the
-  // no-init-file option.
+  // Any value, the empty one included, inhibits loading of the text
+  // archives; so does the no-init-file option. The HDF5 archives read no
+  // object before one is asked for, and open their files all the same.
   setenv("BROOD_INHIBIT_ARCHIVER_LOAD", "", 1);
   initDefobj(arguments);
   EXPECT_EQ(stored(lispArchiver, "p"), nullptr);
   EXPECT_EQ(stored(lispAppArchiver, "p"), nullptr);
+  EXPECT_EQ(storedX(hdf5Archiver), 5);
+  EXPECT_EQ(storedX(hdf5AppArchiver), 6);
   unsetenv("BROOD_INHIBIT_ARCHIVER_LOAD");
   initDefobj(makeArguments({"rarevadiv", "--no-init-file"}));
   EXPECT_TRUE(static_cast<Archiver_c*>(lispArchiver)->inhibitLoadFlag);
   EXPECT_EQ(stored(lispArchiver, "p"), nullptr);
   EXPECT_EQ(stored(lispAppArchiver, "p"), nullptr);
+  EXPECT_EQ(storedX(hdf5Archiver), 5);
+  EXPECT_EQ(storedX(hdf5AppArchiver), 6);
   initDefobj(savedArguments);
 }
 

@@ -9,8 +9,10 @@
 #include <csignal>
 #include <cstdio>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,7 +69,9 @@ class HDF5Archivers : public HDF5Files {
 
   void SetUp() override {
     HDF5Files::SetUp();
-    setenv("HOME", folder.c_str(), 1);
+    // The test's folder by a name that a death test's child, working in a
+    // folder of its own, reports alike.
+    setenv("HOME", ".", 1);
     const char* argv[] = {"rarevadiv"};
     arguments = msg::createArgc_Argv_appName_version_bugAddress_options_optionFunc_inhibitExecutableSearchFlag(
         objc_get_class("Arguments_c"), 1, argv, "rarevadiv", nullptr, nullptr, nullptr, nullptr, YES);
@@ -93,6 +97,12 @@ class HDF5Archivers : public HDF5Files {
 
   static Stored* get(id archiver, const char* key) {
     return static_cast<Stored*>(msg::getWithZone_key(archiver, _obj_globalZone, key));
+  }
+
+  // The line of a report that names the entry under the key and its file.
+  std::string inEntry(const std::string& key, BOOL system) const {
+    return system ? "> in entry `" + key + "' of rarevadiv/default in the archive ./broodArchiver.hdf\n"
+                  : "> in entry `" + key + "' of the archive ./rarevadiv.hdf\n";
   }
 };
 
@@ -159,7 +169,7 @@ TEST_F(HDF5Archivers, BadFilesLoadAsEmptyOrEndInAClearReport) {
   EXPECT_EQ(get(archiver, "modelBrood"), nullptr);
   EXPECT_DEATH(msg::putDeep_object(archiver, "p", makeStored(1, 1, nullptr)),
                errorReport("SaveError", "-[HDF5(c) _createEnd]", "HDF5.cpp",
-                           "failed to open HDF5 file for r/w`./rarevadiv.hdf'"));
+                           "failed to open HDF5 file for r/w`./rarevadiv.hdf'\n" + inEntry("p", NO)));
   msg::drop(archiver);
 
   // A dataset whose type does not fit the variable, and one of another
@@ -186,9 +196,10 @@ TEST_F(HDF5Archivers, BadFilesLoadAsEmptyOrEndInAClearReport) {
   archiver = makeArchiver(YES);
   EXPECT_DEATH(get(archiver, "text"),
                errorReport("LoadError", "-[HDF5(c) _assignIvar:]", "HDF5.cpp",
-                           "variable `x' of type 7 cannot hold a dataset of type 17"));
-  EXPECT_DEATH(get(archiver, "many"), errorReport("LoadError", "-[HDF5(c) _assignIvar:]", "HDF5.cpp",
-                                                  "variable `x' holds 1 values, the dataset 2"));
+                           "variable `x' of type 7 cannot hold a dataset of type 17\n" + inEntry("text", YES)));
+  EXPECT_DEATH(get(archiver, "many"),
+               errorReport("LoadError", "-[HDF5(c) _assignIvar:]", "HDF5.cpp",
+                           "variable `x' holds 1 values, the dataset 2\n" + inEntry("many", YES)));
   msg::drop(archiver);
 }
 
@@ -213,8 +224,7 @@ void writeRecordFile(const char* file, hid_t memberType) {
 }
 
 // Records hold numbers: members of other kinds (an enum is how many
-// writers store a boolean) are a LoadError of the system archive's load,
-// and the inhibit flag keeps the file unread.
+// writers store a boolean) are a LoadError that names the entry.
 TEST_F(HDF5Archivers, RecordMembersOfUnsupportedKindsAreALoadError) {
   const hsize_t three = 3;
   const struct {
@@ -243,33 +253,31 @@ TEST_F(HDF5Archivers, RecordMembersOfUnsupportedKindsAreALoadError) {
        }},
   };
   for (const auto& c : cases) {
-    writeRecordFile("broodArchiver.hdf", c.type());
-    EXPECT_DEATH(makeArchiver(YES), errorReport("LoadError", "-[HDF5(c) _createEnd]", "HDF5.cpp",
-                                                std::string("> member `odd' of record dataset `p' is of the "
-                                                            "unsupported HDF5 ") + c.kind + " type\n"))
+    writeRecordFile("rarevadiv.hdf", c.type());
+    id archiver = makeArchiver(NO);
+    EXPECT_DEATH(get(archiver, "p"), errorReport("LoadError", "-[HDF5(c) _createEnd]", "HDF5.cpp",
+                                                 std::string("> member `odd' of record dataset `p' is of the "
+                                                             "unsupported HDF5 ") + c.kind + " type\n" +
+                                                     inEntry("p", NO)))
         << c.kind;
-    id inhibited = msg::createBegin(HDF5Archiver, _obj_globalZone);
-    msg::setDefaultPath(inhibited);
-    msg::setSystemArchiverFlag(inhibited, YES);
-    msg::setInhibitLoadFlag(inhibited, YES);
-    inhibited = msg::createEnd(inhibited);
-    EXPECT_EQ(get(inhibited, "p"), nullptr);
-    msg::drop(inhibited);
+    msg::drop(archiver);
   }
   // A number of a width no variable has.
-  writeRecordFile("broodArchiver.hdf", [] {
+  writeRecordFile("rarevadiv.hdf", [] {
     hid_t t = H5Tcopy(H5T_NATIVE_INT);
     H5Tset_size(t, 3);
     return t;
   }());
-  EXPECT_DEATH(makeArchiver(YES), errorReport("LoadError", "fcall_type_for_tid", "HDF5Support.cpp",
-                                              "> HDF5 integer type of 3 bytes is not supported\n"));
+  id archiver = makeArchiver(NO);
+  EXPECT_DEATH(get(archiver, "p"), errorReport("LoadError", "fcall_type_for_tid", "HDF5Support.cpp",
+                                               "> HDF5 integer type of 3 bytes is not supported\n" + inEntry("p", NO)));
+  msg::drop(archiver);
 }
 
 // A record count must fit its 32 bits; the records of a chunked dataset
 // need not be written for its extent to be huge.
 TEST_F(HDF5Archivers, RecordDatasetsOfMoreRecordsThanACountAreRefused) {
-  hid_t fid = H5Fcreate("broodArchiver.hdf", H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
+  hid_t fid = H5Fcreate("rarevadiv.hdf", H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
   hid_t record = H5Tcreate(H5T_COMPOUND, sizeof(int));
   H5Tinsert(record, "x", 0, H5T_NATIVE_INT);
   const hsize_t extent = hsize_t(1) << 33, chunk = 1024;
@@ -281,8 +289,32 @@ TEST_F(HDF5Archivers, RecordDatasetsOfMoreRecordsThanACountAreRefused) {
   H5Sclose(space);
   H5Tclose(record);
   H5Fclose(fid);
-  EXPECT_DEATH(makeArchiver(YES), errorReport("LoadError", "-[HDF5(c) _createEnd]", "HDF5.cpp",
-                                              "> record dataset `p' holds more records than a count can\n"));
+  id archiver = makeArchiver(NO);
+  EXPECT_DEATH(get(archiver, "p"), errorReport("LoadError", "-[HDF5(c) _createEnd]", "HDF5.cpp",
+                                               "> record dataset `p' holds more records than a count can\n" +
+                                                   inEntry("p", NO)));
+  msg::drop(archiver);
+}
+
+// A one-record dataset of an int x whose attribute (type or
+// component-type) names the runtime's root class "Object".
+void writeObjectRecord(hid_t where, const char* name, const char* attribute) {
+  hid_t record = H5Tcreate(H5T_COMPOUND, sizeof(int));
+  H5Tinsert(record, "x", 0, H5T_NATIVE_INT);
+  const hsize_t one = 1;
+  hid_t space = H5Screate_simple(1, &one, nullptr);
+  hid_t did = H5Dcreate2(where, name, record, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  const int x = 7;
+  H5Dwrite(did, record, H5S_ALL, H5S_ALL, H5P_DEFAULT, &x);
+  hid_t text = H5Tcopy(H5T_C_S1);
+  H5Tset_size(text, 7);
+  hid_t aid = H5Acreate2(did, attribute, text, space, H5P_DEFAULT, H5P_DEFAULT);
+  H5Awrite(aid, text, "Object");
+  H5Aclose(aid);
+  H5Tclose(text);
+  H5Dclose(did);
+  H5Sclose(space);
+  H5Tclose(record);
 }
 
 // A record dataset names its records' class: one outside the creation
@@ -290,32 +322,22 @@ TEST_F(HDF5Archivers, RecordDatasetsOfMoreRecordsThanACountAreRefused) {
 // is made.
 TEST_F(HDF5Archivers, RecordsOnlyOfClassesOfTheCreationProtocol) {
   for (const char* attribute : {"type", "component-type"}) {
-    hid_t fid = H5Fcreate("broodArchiver.hdf", H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
-    hid_t record = H5Tcreate(H5T_COMPOUND, sizeof(int));
-    H5Tinsert(record, "x", 0, H5T_NATIVE_INT);
-    const hsize_t one = 1;
-    hid_t space = H5Screate_simple(1, &one, nullptr);
-    hid_t did = H5Dcreate2(fid, "p", record, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
-    const int x = 0;
-    H5Dwrite(did, H5T_NATIVE_INT, H5S_ALL, H5S_ALL, H5P_DEFAULT, &x);
-    hid_t text = H5Tcopy(H5T_C_S1);
-    H5Tset_size(text, 7);
-    hid_t aid = H5Acreate2(did, attribute, text, space, H5P_DEFAULT, H5P_DEFAULT);
-    H5Awrite(aid, text, "Object");
-    H5Aclose(aid);
-    H5Tclose(text);
-    H5Dclose(did);
-    H5Sclose(space);
-    H5Tclose(record);
+    hid_t fid = H5Fcreate("rarevadiv.hdf", H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
+    writeObjectRecord(fid, "p", attribute);
     H5Fclose(fid);
-    EXPECT_DEATH(makeArchiver(YES), errorReport("LoadError", "-[HDF5CompoundType(c) _createEnd]", "lispIn.cpp",
-                                                "> class `Object' cannot be created from an archive\n"))
+    id archiver = makeArchiver(NO);
+    EXPECT_DEATH(get(archiver, "p"), errorReport("LoadError", "-[HDF5CompoundType(c) _createEnd]", "lispIn.cpp",
+                                                 "> class `Object' cannot be created from an archive\n" +
+                                                     inEntry("p", NO)))
         << attribute;
+    msg::drop(archiver);
   }
 }
 
 // An archive is one file: a link into another (here a FIFO, whose open
-// would wait for ever) is reported by its name and never followed.
+// would wait for ever) is never followed. Where this program's mode should
+// be, it reads as no entry, and a save into that mode reports it by its
+// name and the entry's.
 TEST_F(HDF5Archivers, LinksToOtherFilesAreNotFollowed) {
   // The child (started afresh) makes the file before its archiver turns
   // such links off for the process.
@@ -328,10 +350,81 @@ TEST_F(HDF5Archivers, LinksToOtherFilesAreNotFollowed) {
         H5Gclose(group);
         H5Fclose(fid);
         alarm(20);  // a hang is a failure, not a test that never ends
-        makeArchiver(YES);
+        id archiver = makeArchiver(YES);
+        if (!get(archiver, "p")) msg::putDeep_object(archiver, "p", makeStored(1, 1, nullptr));
       },
       errorReport("LoadError", "process_object", "HDF5.cpp",
-                  "> HDF5 member `default' is a link to another file, which archives do not follow\n"));
+                  "> HDF5 member `default' is a link to another file, which archives do not follow\n" +
+                      inEntry("p", YES)));
+}
+
+// Entries that other programs keep in a group: a soft link that leads
+// nowhere, a link into another file, a named type, and a record dataset
+// typed "Object" (a class that no archive may make).
+void writeForeignEntries(hid_t where) {
+  H5Lcreate_soft("/nowhere", where, "dangling", H5P_DEFAULT, H5P_DEFAULT);
+  H5Lcreate_external("other.h5", "/data", where, "external", H5P_DEFAULT, H5P_DEFAULT);
+  hid_t type = H5Tcopy(H5T_NATIVE_DOUBLE);
+  H5Tcommit2(where, "datatype", type, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  H5Tclose(type);
+  writeObjectRecord(where, "record", "type");
+}
+
+// The members h5ls lists, one line each, blanks collapsed (its columns
+// widen with the longest name).
+std::vector<std::string> listedMembers(const std::string& file) {
+  std::istringstream listing(h5ls("-r " + file));
+  std::vector<std::string> members;
+  for (std::string line; std::getline(listing, line);) {
+    std::istringstream words(line);
+    std::string word, member;
+    while (words >> word) member += (member.empty() ? "" : " ") + word;
+    members.push_back(member);
+  }
+  return members;
+}
+
+// Other programs' entries at the top level, in an application's group and
+// in a mode that this program does not run are neither read nor reported,
+// and a save keeps them. Run in a child started afresh: a link into
+// another file can be made only before an archive turns such links off
+// for the process.
+TEST_F(HDF5Archivers, OtherProgramsEntriesAreKeptAndNeverRead) {
+  EXPECT_EXIT(
+      {
+        hid_t fid = H5Fcreate("broodArchiver.hdf", H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
+        writeForeignEntries(fid);
+        for (const char* application : {"otherapp", "rarevadiv"}) {
+          hid_t group = H5Gcreate2(fid, application, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+          writeForeignEntries(group);
+          hid_t mode = H5Gcreate2(group, "other", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+          writeForeignEntries(mode);
+          H5Gclose(mode);
+          H5Gclose(group);
+        }
+        H5Fclose(fid);
+        const std::vector<std::string> before = listedMembers("broodArchiver.hdf");
+        std::string wrong;
+        for (const char* kind : {"Soft Link", "External Link", "Type", "Dataset {1}"})
+          if (std::none_of(before.begin(), before.end(), [&](const auto& m) { return m.find(kind) != m.npos; }))
+            wrong += std::string("the file holds no ") + kind + "\n";
+        storedClass();
+        id archiver = makeArchiver(YES);
+        if (get(archiver, "deep")) wrong += "an entry before any save\n";
+        msg::putDeep_object(archiver, "deep", makeStored(1, 1.5, "one"));
+        msg::sync(archiver);
+        msg::drop(archiver);
+        const std::vector<std::string> after = listedMembers("broodArchiver.hdf");
+        for (const std::string& member : before)
+          if (std::find(after.begin(), after.end(), member) == after.end()) wrong += "lost: " + member + "\n";
+        archiver = makeArchiver(YES);
+        Stored* deep = get(archiver, "deep");
+        if (!deep || deep->x != 1) wrong += "the saved entry does not read back\n";
+        msg::drop(archiver);
+        std::fputs(wrong.c_str(), stderr);
+        std::_Exit(wrong.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "^$");
 }
 
 // A record type is made from a prototype or from a file's records; made
@@ -357,7 +450,8 @@ TEST_F(HDF5Archivers, ObjectsOnlyOfClassesOfTheCreationProtocol) {
   }
   id archiver = makeArchiver(NO);
   EXPECT_DEATH(get(archiver, "module"), errorReport("LoadError", "hdf5In", "lispIn.cpp",
-                                                    "> class `ProgramModule_c' cannot be created from an archive\n"));
+                                                    "> class `ProgramModule_c' cannot be created from an archive\n" +
+                                                        inEntry("module", NO)));
   msg::drop(archiver);
 }
 

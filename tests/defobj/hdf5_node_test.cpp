@@ -91,8 +91,10 @@ void writeSamples(const std::string& file, const std::vector<Sample*>& samples, 
   msg::drop(root);
 }
 
+// Every HDF5 message ends its line, so that the report's closing line
+// stands on a line of its own.
 std::string hdf5Error(const char* symbol, const char* function, const char* file, const std::string& message) {
-  return errorReport(symbol, function, file, message);
+  return errorReport(symbol, function, file, message + "\n");
 }
 
 using HDF5Nodes = HDF5Files;

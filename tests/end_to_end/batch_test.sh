@@ -7,6 +7,7 @@ program=$1 archive=$2 expected=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/check.sh"
+needs h5ls
 run() {  # run <dir> <args...>: the program in dir, output in dir/stdout and dir/stderr
   local dir=$1
   shift
@@ -125,6 +126,34 @@ cp "$archives/truncated-system-archive" "$work/truncated/home/.broodArchiver"
 { (cd "$work/truncated" && HOME="$work/truncated/home" exec "$program" --batch >stdout 2>stderr); } 2>/dev/null
 check "a truncated per-user archive is named" reported "$work/truncated" $? \
   "unexpected EOF in $work/truncated/home/.broodArchiver"
+
+# Another program's string with a double quote inside, which archive text
+# cannot hold, ends its string early: the report names the entry, its
+# application, the file and the line, and how to start without the file.
+mkdir -p "$work/quote/home" && cp "$archive" "$work/quote/rarevadiv.scm"
+printf '(archiver\n  (list\n    (cons (quote (other default))\n      (list\n        (cons (quote note) "say \\"hi\\" now")))))\n' \
+  >"$work/quote/home/.broodArchiver"
+{ (cd "$work/quote" && HOME="$work/quote/home" exec "$program" --batch >stdout 2>stderr); } 2>/dev/null
+check "another program's string with a double quote is named" reported "$work/quote" $? \
+  "> in entry \`note' of other/default in the archive $work/quote/home/.broodArchiver, line 5"
+check "another program's string with a double quote tells how to start without it" grep -qxF \
+  "> start with --no-init-file to run without reading $work/quote/home/.broodArchiver" "$work/quote/stderr"
+
+# Another program's entries in the per-user HDF5 archive, which a batch
+# run does not read: links that lead nowhere or into another file, named
+# types and records typed "Object", at the top level, in an application's
+# group and in one of its modes. The run goes as usual and leaves the file
+# as it was.
+foreign=$archives/foreign-entries.hdf
+for kind in "Soft Link" "External Link" "Type" "Dataset {1}"; do
+  check "the shared HDF5 archive holds a $kind" bash -c "h5ls -r '$foreign' | grep -qF '$kind'"
+done
+mkdir -p "$work/foreign/home" && cp "$archive" "$work/foreign/rarevadiv.scm"
+cp "$foreign" "$work/foreign/home/broodArchiver.hdf"
+{ (cd "$work/foreign" && HOME="$work/foreign/home" exec "$program" --batch >stdout 2>stderr); } 2>/dev/null
+check "other programs' HDF5 entries leave the run alone" test $? -eq 0
+check "other programs' HDF5 entries leave the output alone" cmp -s "$work/foreign/unhappiness.output" "$expected"
+check "other programs' HDF5 entries stay as they were" cmp -s "$work/foreign/home/broodArchiver.hdf" "$foreign"
 
 # Without a home directory the run still writes its output.
 mkdir "$work/nohome" && cp "$archive" "$work/nohome/rarevadiv.scm"
