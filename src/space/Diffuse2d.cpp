@@ -118,15 +118,17 @@ void diffuseRows(intptr_t* cells, intptr_t* next, const intptr_t* rows, unsigned
 
 }  // namespace
 
-// The pending cells are wanted after the update when somebody reached them
-// since the last step; the step then keeps them a copy as it goes.
+// With the plain update the step makes its copy as it goes and then only
+// swaps the buffers; an update of a subclass's own gets its message, with
+// the buffers as the step leaves them before any update.
 id Diffuse2d::stepRule() {
-  const bool keepCopy = shouldKeepCopyAcrossUpdate();
-  intptr_t* next = pendingCellsToOverwrite();
-  (keepCopy ? diffuseRows<true> : diffuseRows<false>)(lattice, next, offsets, xsize, ysize, diffusionConstant,
-                                                      evaporationRate);
-  msg::updateLattice(this);
-  if (keepCopy) keptCopyAcrossUpdate(next);
+  const bool plainSwap = updatesByPlainSwap();
+  (plainSwap ? diffuseRows<true> : diffuseRows<false>)(lattice, newLattice, offsets, xsize, ysize,
+                                                         diffusionConstant, evaporationRate);
+  if (plainSwap)
+    swapBuffers();
+  else
+    msg::updateLattice(this);
   return this;
 }
 
