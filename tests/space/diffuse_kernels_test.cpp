@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -89,6 +90,18 @@ TEST(DiffuseKernels, ChoosesTheWidestKernelOrTheOneNamed) {
             report::warning(std::string("BROOD_DIFFUSE_KERNEL: this CPU runs no diffusion kernel \"sse9\"; using ") +
                             widest->name + ".\n"));
   EXPECT_EQ(chosen, widest);
+}
+
+// The process's kernel comes from the environment; the child that checks
+// it is a fresh process (threadsafe death tests run the program again), so
+// no earlier choice stands in its way.
+TEST(DiffuseKernels, TheEnvironmentForcesTheScalarLoop) {
+  EXPECT_EXIT(
+      {
+        setenv("BROOD_DIFFUSE_KERNEL", "scalar", 1);
+        std::exit(&diffuseKernel() == &scalar() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
