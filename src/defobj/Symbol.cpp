@@ -6,6 +6,7 @@
 
 #include "collections/messages.h"
 #include "defobj/Class_s.h"
+#include "defobj/defobj.h"
 #include "defobj/phase.h"
 #include "defobj/zstrdup.h"
 #include "misc/debugabort.h"
@@ -66,13 +67,19 @@ void defaultMessage(const Warning_c* event) {
   if (event->messageString) std::fputs(event->messageString, errorStream());
 }
 
-// The message of a report. A format that begins with "\r" is followed by
-// the raising function, source file and line, then the real format; a
-// null real format prints the default message, itself used as the format.
-void message(const Warning_c* event, const char* format, va_list args) {
+// Room for the message handed to the warning hook; a longer one is cut.
+constexpr size_t MessageTextSize = 1024;
+
+// The message of a report, printed and kept in text for the warning hook.
+// A format that begins with "\r" is followed by the raising function,
+// source file and line, then the real format; a null real format prints
+// the default message, itself used as the format.
+void message(const Warning_c* event, const char* format, va_list args, char* text) {
   FILE* out = errorStream();
+  text[0] = '\0';
   if (!format) {
     defaultMessage(event);
+    if (event->messageString) std::snprintf(text, MessageTextSize, "%s", event->messageString);
     return;
   }
   if (format[0] == '\r') {
@@ -84,7 +91,18 @@ void message(const Warning_c* event, const char* format, va_list args) {
     if (!format) format = event->messageString;
     if (!format) return;
   }
+  va_list copy;
+  va_copy(copy, args);
   std::vfprintf(out, format, args);
+  std::vsnprintf(text, MessageTextSize, format, copy);
+  va_end(copy);
+}
+
+// The report is on the stream before anyone is told.
+void tell(const Warning_c* event, const char* text) {
+  if (!_obj_warningHook) return;
+  std::fflush(errorStream());
+  _obj_warningHook(event->name, text);
 }
 
 void continueAfter() { std::fputs("*** execution continuing...\n", errorStream()); }
@@ -97,29 +115,36 @@ void continueAfter() { std::fputs("*** execution continuing...\n", errorStream()
 void eventTypeRaise(id, SEL, const char*, ...) {}
 
 void warningRaise(id self, SEL, const char* format, ...) {
-  header(static_cast<Warning_c*>(self), "warning");
+  auto* event = static_cast<Warning_c*>(self);
+  header(event, "warning");
+  char text[MessageTextSize];
   va_list args;
   va_start(args, format);
-  message(static_cast<Warning_c*>(self), format, args);
+  message(event, format, args, text);
   va_end(args);
   continueAfter();
+  tell(event, text);
 }
 
 void errorRaise(id self, SEL, const char* format, ...) {
   header(static_cast<Warning_c*>(self), "error");
+  char text[MessageTextSize];
   va_list args;
   va_start(args, format);
-  message(static_cast<Warning_c*>(self), format, args);
+  message(static_cast<Warning_c*>(self), format, args, text);
   va_end(args);
   terminateAfter(187, "-[Error(c) _raiseEvent:]");
 }
 
 }  // namespace
 
+void (*_obj_warningHook)(const char*, const char*) = nullptr;
+
 void Warning_c::raiseEvent_() {
   header(this, "warning");
   defaultMessage(this);
   continueAfter();
+  tell(this, messageString ? messageString : "");
 }
 
 void Error_c::raiseEvent_() {
