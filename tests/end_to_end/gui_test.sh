@@ -28,6 +28,9 @@ await() {  # await <condition>
 }
 window() { xdotool search --name "$1" 2>/dev/null | head -1; }
 title() { xdotool getwindowname "$1" 2>/dev/null; }
+geometry() {  # geometry <window> X|Y|WIDTH|HEIGHT
+  xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n "s/^$2=//p"
+}
 # The run-control window is found by its geometry record, as its title
 # shows the time.
 controls() { xdotool search --classname '^theTopLevelBrood-actionCache-panelWidget$' 2>/dev/null | head -1; }
@@ -72,11 +75,11 @@ selected() { wish8.6 "$work/selection.tcl"; }
 # The text of the message window, selected with the mouse over its whole
 # width and height as a person would.
 messages() {
-  local w WIDTH HEIGHT
+  local w
   w=$(window '^Messages$')
   [ -n "$w" ] || return
-  eval "$(xdotool getwindowgeometry --shell "$w")"
-  xdotool mousemove --window "$w" 3 3 mousedown 1 mousemove --window "$w" $((WIDTH - 20)) $((HEIGHT - 3)) mouseup 1
+  xdotool mousemove --window "$w" 3 3 mousedown 1 \
+    mousemove --window "$w" $(($(geometry "$w" WIDTH) - 20)) $(($(geometry "$w" HEIGHT) - 3)) mouseup 1
   selected
 }
 # shows <line>: the message window holds the line.
@@ -135,9 +138,14 @@ start --show-current-time
 
 await 'test -n "$(controls)"'
 check "the run-control window is titled ProcCtrl" test "$(now)" = ProcCtrl
+# A title bar needs room for the title beside its own buttons.
+check "the run-control window is wide enough to show its title" test "$(geometry "$(controls)" WIDTH)" -ge 180
 setApart
 check "the model's probe display opens" await 'test -n "$(window "^WarmlingModelBrood$")"'
 check "the observer's probe display opens" await 'test -n "$(window "^WarmlingObserverBrood$")"'
+place() { echo "$(geometry "$1" X),$(geometry "$1" Y)"; }
+check "the observer's display does not open on top of the model's" \
+  test "$(place "$(window '^WarmlingModelBrood$')")" != "$(place "$(window '^WarmlingObserverBrood$')")"
 xdotool windowmove "$(window '^WarmlingObserverBrood$')" 400 0 2>/dev/null
 # Before the first step, numBugs (the first row of the model's display) is
 # set to 7 as a person would: select the entry's text, type, press Return.
