@@ -8,6 +8,7 @@
 
 #include "collections/messages.h"
 #include "defobj/Class_s.h"
+#include "defobj/defobj.h"
 #include "defobj/phase.h"
 #include "defobj/report_context.h"
 #include "defobj/zstrdup.h"
@@ -69,13 +70,19 @@ void defaultMessage(const Warning_c* event) {
   if (event->messageString) std::fputs(event->messageString, errorStream());
 }
 
-// The message of a report. A format that begins with "\r" is followed by
-// the raising function, source file and line, then the real format; a
-// null real format prints the default message, itself used as the format.
-void message(const Warning_c* event, const char* format, va_list args) {
+// Room for the message handed to the warning hook; a longer one is cut.
+constexpr size_t MessageTextSize = 1024;
+
+// The message of a report, printed and kept in text for the warning hook.
+// A format that begins with "\r" is followed by the raising function,
+// source file and line, then the real format; a null real format prints
+// the default message, itself used as the format.
+void message(const Warning_c* event, const char* format, va_list args, char* text) {
   FILE* out = errorStream();
+  text[0] = '\0';
   if (!format) {
     defaultMessage(event);
+    if (event->messageString) std::snprintf(text, MessageTextSize, "%s", event->messageString);
     return;
   }
   if (format[0] == '\r') {
@@ -87,15 +94,23 @@ void message(const Warning_c* event, const char* format, va_list args) {
     if (!format) format = event->messageString;
     if (!format) return;
   }
-  char* text = nullptr;
-  const int length = vasprintf(&text, format, args);
+  char* printed = nullptr;
+  const int length = vasprintf(&printed, format, args);
   if (length < 0) return;
-  std::fputs(text, out);
+  std::fputs(printed, out);
   // What the reader at work adds, on lines of its own.
-  const std::string note = report_context_note();
-  if (!note.empty() && length > 0 && text[length - 1] != '\n') std::fputc('\n', out);
+  std::string note = report_context_note();
+  if (!note.empty() && length > 0 && printed[length - 1] != '\n') note.insert(0, "\n");
   std::fputs(note.c_str(), out);
-  std::free(text);
+  std::snprintf(text, MessageTextSize, "%s%s", printed, note.c_str());
+  std::free(printed);
+}
+
+// The report is on the stream before anyone is told.
+void tell(const Warning_c* event, const char* text) {
+  if (!_obj_warningHook) return;
+  std::fflush(errorStream());
+  _obj_warningHook(event->name, text);
 }
 
 void continueAfter() { std::fputs("*** execution continuing...\n", errorStream()); }
@@ -108,29 +123,36 @@ void continueAfter() { std::fputs("*** execution continuing...\n", errorStream()
 void eventTypeRaise(id, SEL, const char*, ...) {}
 
 void warningRaise(id self, SEL, const char* format, ...) {
-  header(static_cast<Warning_c*>(self), "warning");
+  auto* event = static_cast<Warning_c*>(self);
+  header(event, "warning");
+  char text[MessageTextSize];
   va_list args;
   va_start(args, format);
-  message(static_cast<Warning_c*>(self), format, args);
+  message(event, format, args, text);
   va_end(args);
   continueAfter();
+  tell(event, text);
 }
 
 void errorRaise(id self, SEL, const char* format, ...) {
   header(static_cast<Warning_c*>(self), "error");
+  char text[MessageTextSize];
   va_list args;
   va_start(args, format);
-  message(static_cast<Warning_c*>(self), format, args);
+  message(static_cast<Warning_c*>(self), format, args, text);
   va_end(args);
   terminateAfter(187, "-[Error(c) _raiseEvent:]");
 }
 
 }  // namespace
 
+void (*_obj_warningHook)(const char*, const char*) = nullptr;
+
 void Warning_c::raiseEvent_() {
   header(this, "warning");
   defaultMessage(this);
   continueAfter();
+  tell(this, messageString ? messageString : "");
 }
 
 void Error_c::raiseEvent_() {

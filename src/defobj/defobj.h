@@ -13,6 +13,10 @@ extern id _obj_globalZone, _obj_sessionZone, _obj_scratchZone, _obj_GCFixedRootZ
 extern FILE* _obj_xerror;
 extern FILE* _obj_xdebug;
 extern BOOL _obj_debug;
+// Set by a graphical front end to show the message of each warning raised
+// to the person at the windows too (the report on _obj_xerror stays as it
+// is); null when nobody listens. It gets the warning's name and message.
+extern void (*_obj_warningHook)(const char* warning, const char* message);
 inline constexpr unsigned char _obj_fillalloc = 0xAA;
 inline constexpr unsigned char _obj_fillfree = 0xFF;
 

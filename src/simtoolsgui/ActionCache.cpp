@@ -18,6 +18,9 @@ id InvalidActionType, ActionTypeNotImplemented;
 
 namespace {
 
+// Room that a window manager's title bar takes for its icon and buttons.
+constexpr int TitleBarButtonsWidth = 140;
+
 constexpr char StartRequest[] = "Start", StopRequest[] = "Stop", StepRequest[] = "Step", NextRequest[] = "Next", SaveRequest[] = "Save",
                QuitRequest[] = "Quit";
 
@@ -89,7 +92,12 @@ id ActionCache::createProcCtrl() {
   msg::addButtonName_method(panel, SaveRequest, msg::sendSaveAction.sel);
   msg::addButtonName_method(panel, QuitRequest, msg::sendQuitAction.sel);
   msg::setWindowTitle(panel, "ProcCtrl");
-  msg::setWindowGeometry(panel, "120x180");
+  // Wide enough for a window manager's title bar to show the title beside
+  // its buttons: at 120 pixels "ProcCtrl" is cut to "...".
+  msg::eval(globalTkInterp, "expr {max(120, [font measure TkCaptionFont ProcCtrl] + %d)}", TitleBarButtonsWidth);
+  char geometry[32];
+  std::snprintf(geometry, sizeof geometry, "%sx180", msg::result(globalTkInterp));
+  msg::setWindowGeometry(panel, geometry);
   msg::updateSize(panel);
   // Closing the window is the person's Quit: the run could not be ended
   // once its only controls were gone.

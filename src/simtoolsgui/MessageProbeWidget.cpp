@@ -11,6 +11,7 @@
 #include "simtoolsgui/ProbeDisplayManager.h"
 #include "simtoolsgui/probe_rows.h"
 #include "simtoolsgui/simtoolsgui.h"
+#include "voduva/MessageWindow.h"
 #include "voduva/voduva.h"
 #include "voduva/VarProbeEntry.h"
 
@@ -147,15 +148,31 @@ void MessageProbeWidget::dynamic() {
     const bool given = !blank(text) && (objWindows[i] ? argumentObject(i) != nil : hasTextForm(nth_type(type, i)));
     if (!given) {
       voduva_ringBell();
+      voduva_noteNear(argumentEntry(i), objWindows[i] ? "Not called: drop an object here first."
+                                                        : "Not called: type a value here first.");
       return;
     }
     if (!objWindows[i]) msg::setArg_ToString(myProbe, i, text);
   }
+  const unsigned messagesBefore = voduva_messageCount();
   const val_t result = msg::dynamicCallOn(myProbe, myObject);
   // The call may have closed this display (its object dropped, say).
-  if (result.type != fcall_type_void && resultMessageProbeEntry && voduva_nameToWindow(widgetName))
-    showResult(result);
+  if (voduva_nameToWindow(widgetName)) {
+    if (result.type != fcall_type_void && resultMessageProbeEntry) showResult(result);
+    tellOutcome(messagesBefore);
+  }
   msg::update(probeDisplayManager);
+}
+
+// A call that raised a warning may have done nothing, though its result
+// looks like any other: the warning is noted under the result (or the
+// button), beside the message window that holds it.
+void MessageProbeWidget::tellOutcome(unsigned messagesBefore) {
+  id near = resultMessageProbeEntry ? resultMessageProbeEntry : myWidgets[0];
+  if (voduva_messageCount() != messagesBefore)
+    voduva_noteNear(near, voduva_lastMessage());
+  else
+    voduva_clearNote(near);
 }
 
 // An object that the call answered already dropped has only its address.

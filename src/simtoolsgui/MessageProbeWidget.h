@@ -45,4 +45,5 @@ struct MessageProbeWidget : BroodObject {
   bool validArgument(int index);  // rings the bell for one Tcl gave wrongly
   id argumentObject(int index);   // the live object set for an argument, or nil
   void showResult(const val_t& result);
+  void tellOutcome(unsigned messagesBefore);
 };

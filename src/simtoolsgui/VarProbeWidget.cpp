@@ -1,5 +1,6 @@
 #include "simtoolsgui/VarProbeWidget.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "defobj/defobj.h"
@@ -9,6 +10,7 @@
 #include "simtoolsgui/ProbeDisplayManager.h"
 #include "simtoolsgui/probe_rows.h"
 #include "voduva/voduva.h"
+#include "voduva/MessageWindow.h"
 #include "voduva/VarProbeEntry.h"
 
 id VarProbeWidget::setObject(id object) {
@@ -78,7 +80,10 @@ void VarProbeWidget::show(BOOL keepEdit) {
     const char* current = probeEntryText(myEntry);
     if (keepEdit && current && editing(current)) return;
     // Unchanged text is left alone, with the cursor and selection in it.
-    if (!current || std::strcmp(current, text) != 0) msg::setValue(myEntry, text);
+    if (!current || std::strcmp(current, text) != 0) {
+      if (keepEdit && current && shownText && std::strcmp(current, shownText) != 0) tellLostEdit(current);
+      msg::setValue(myEntry, text);
+    }
   }
   if (!shownText || std::strcmp(shownText, text) != 0) zreplace(getZone(), shownText, text);
   voduva_updateIdleTasks();
@@ -106,8 +111,42 @@ void VarProbeWidget::setVariableValue(const char*) {
   if (!interactiveFlag) return;
   const char* text = probeEntryText(myEntry);
   if (!text) return;
-  if (!msg::setData_ToString(myProbe, myObject, text)) voduva_ringBell();
-  if (probeObjectLives(myObject)) show(NO);
+  const unsigned messagesBefore = voduva_messageCount();
+  const BOOL set = msg::setData_ToString(myProbe, myObject, text);
+  if (!set) voduva_ringBell();
+  if (!probeObjectLives(myObject)) return;
+  show(NO);
+  tellOutcome(set, messagesBefore);
+}
+
+void VarProbeWidget::discardEdit(const char*) {
+  voduva_clearNote(myEntry);
+  if (interactiveFlag) show(NO);
+}
+
+// Text typed but never set is thrown away by a refresh once the person
+// has left the entry; they are told, as the entry then shows the old value.
+void VarProbeWidget::tellLostEdit(const char* typed) {
+  char line[ProbeValueTextSize + 128];
+  std::snprintf(line, sizeof line, "%s: `%s' was typed without Return and is not set.",
+                msg::getProbedVariable(myProbe), typed);
+  voduva_showMessage(line);
+  voduva_noteNear(myEntry, "Not set: Return sets a typed value.");
+}
+
+// A refused text, or a warning raised while the value was set (the model
+// may correct what it is given), is noted under the entry; the warning
+// itself is in the message window.
+void VarProbeWidget::tellOutcome(BOOL set, unsigned messagesBefore) {
+  const bool warned = voduva_messageCount() != messagesBefore;
+  if (set && !warned) {
+    voduva_clearNote(myEntry);
+    return;
+  }
+  char note[ProbeValueTextSize + 64];
+  std::snprintf(note, sizeof note, "%s%s", set ? "" : "Not set: ",
+                warned ? voduva_lastMessage() : "the text is no value of this variable.");
+  voduva_noteNear(myEntry, note);
 }
 
 id VarProbeWidget::heldObject() {
@@ -164,6 +203,7 @@ REGISTER_CLASS(VarProbeWidget, BroodObject,
   method<&VarProbeWidget::update>(msg::update),
   method<&VarProbeWidget::drop>(msg::drop),
   method<&VarProbeWidget::setVariableValue>(msg::setVariableValue),
+  method<&VarProbeWidget::discardEdit>(msg::discardEdit),
   method<&VarProbeWidget::Spawn>(msg::Spawn),
   method<&VarProbeWidget::package>(msg::package),
   method<&VarProbeWidget::idReceive>(msg::idReceive),

@@ -31,6 +31,7 @@ struct VarProbeWidget : BroodObject {
 
   // Tcl callbacks.
   void setVariableValue(const char* path);
+  void discardEdit(const char* path);
   void Spawn(const char* path);
   const char* package(const char* path);
   void idReceive(const char* path);
@@ -40,4 +41,6 @@ struct VarProbeWidget : BroodObject {
   id heldObject();  // the object in an object variable, or nil
   void show(BOOL keepEdit);
   BOOL editing(const char* current);
+  void tellLostEdit(const char* typed);
+  void tellOutcome(BOOL set, unsigned messagesBefore);
 };

@@ -6,6 +6,7 @@
 #include "activity/messages.h"
 #include "misc/debugabort.h"
 #include "tclobjc/report.h"
+#include "voduva/MessageWindow.h"
 
 Tk_Window voduva_mainWindow = nullptr;
 const char* voduva_appName = "voDuva";
@@ -63,6 +64,7 @@ void TkInterp::promptAndEval() {
 
 // Tcl's "exit" would end the process, so only the windows go.
 id TkInterp::free_() {
+  voduva_hideWarnings();
   msg::globalEval(this, "destroy .\n");
   voduva_mainWindow = nullptr;
   return TclInterp::free_();

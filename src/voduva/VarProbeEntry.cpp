@@ -32,7 +32,7 @@ id VarProbeEntry::createEnd() {
     msg::eval(globalTkInterp, "bind %s <FocusOut> {%s selection clear}", w, w);
     // Escape gives up the typing: the focus leaves, and the row shows the
     // variable again.
-    msg::eval(globalTkInterp, "bind %s <Escape> {focus [winfo toplevel %%W]; %s update}", w,
+    msg::eval(globalTkInterp, "bind %s <Escape> {focus [winfo toplevel %%W]; %s discardEdit: %%W}", w,
               tclObjc_objectToName(owner));
   } else {
     setActiveFlag(NO);

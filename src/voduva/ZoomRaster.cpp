@@ -86,8 +86,10 @@ id ZoomRaster::handleExposeWidth_Height(unsigned newWidth, unsigned newHeight) {
   return this;
 }
 
+// A cell fills its own square: centred on its corner, the first row and
+// column would show at half size and the last ones leave a band unpainted.
 id ZoomRaster::drawPointX_Y_Color(int x, int y, unsigned char color) {
-  return msg::fillCenteredRectangleX0_Y0_X1_Y1_Color(this, x, y, x + 1, y + 1, color);
+  return msg::fillRectangleX0_Y0_X1_Y1_Color(this, x, y, x + 1, y + 1, color);
 }
 
 id ZoomRaster::fillCenteredRectangleX0_Y0_X1_Y1_Color(int x0, int y0, int x1, int y1, unsigned char color) {
@@ -121,9 +123,10 @@ id ZoomRaster::rectangleX0_Y0_X1_Y1_Width_Color(int x0, int y0, int x1, int y1, 
 
 id ZoomRaster::draw_X_Y(id object, int x, int y) { return Raster::draw_X_Y(object, x * zoom(this), y * zoom(this)); }
 
+// The cell under the pointer, as drawPointX:Y:Color: paints it.
 id ZoomRaster::handleButton_X_Y(int button, int x, int y) {
-  const int z = zoom(this), o = half(this);
-  return Raster::handleButton_X_Y(button, (x + o) / z, (y + o) / z);
+  const int z = zoom(this);
+  return Raster::handleButton_X_Y(button, x / z, y / z);
 }
 
 // The bindings on the parent name the raster, and an explicit parent

@@ -10,6 +10,7 @@
 #include "defobj/messages.h"
 #include "defobj/module.h"
 #include "defobj/defobj.h"
+#include "voduva/MessageWindow.h"
 #include "voduva/builtinTcl.h"
 #include "voduva/voduva.h"
 
@@ -65,6 +66,7 @@ void initVoDuva(id args) {
   requireDisplay(args);
   makeErrorSymbols();
   voduva_initTkInterp();
+  voduva_showWarnings();
   msg::eval(globalTkInterp, "proc fmtx {sigfigures widget val} {\nformat \"%%.${sigfigures}g\" $val\n}\n");
   msg::eval(globalTkInterp, simtools_tcl);
   if (msg::newBLTp(globalTkInterp))

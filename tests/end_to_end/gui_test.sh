@@ -28,6 +28,9 @@ await() {  # await <condition>
 }
 window() { xdotool search --name "$1" 2>/dev/null | head -1; }
 title() { xdotool getwindowname "$1" 2>/dev/null; }
+geometry() {  # geometry <window> X|Y|WIDTH|HEIGHT
+  xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n "s/^$2=//p"
+}
 # The run-control window is found by its geometry record, as its title
 # shows the time.
 controls() { xdotool search --classname '^theTopLevelBrood-actionCache-panelWidget$' 2>/dev/null | head -1; }
@@ -69,6 +72,20 @@ closeWindow() { "$work/close" "$1"; }
 # The text the program holds as the selection, read by a second Tk client.
 echo 'wm withdraw .; puts [selection get]; exit' >"$work/selection.tcl"
 selected() { wish8.6 "$work/selection.tcl"; }
+# The text of the message window, selected with the mouse over its whole
+# width and height as a person would.
+messages() {
+  local w
+  w=$(window '^Messages$')
+  [ -n "$w" ] || return
+  xdotool mousemove --window "$w" 3 3 mousedown 1 \
+    mousemove --window "$w" $(($(geometry "$w" WIDTH) - 20)) $(($(geometry "$w" HEIGHT) - 3)) mouseup 1
+  selected
+}
+# shows <line>: the message window holds the line.
+shows() { messages | grep -qxF -- "$1"; }
+# The note shown under an entry is a window titled with its text.
+noted() { test -n "$(window "^$1\$")"; }
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
@@ -121,9 +138,14 @@ start --show-current-time
 
 await 'test -n "$(controls)"'
 check "the run-control window is titled ProcCtrl" test "$(now)" = ProcCtrl
+# A title bar needs room for the title beside its own buttons.
+check "the run-control window is wide enough to show its title" test "$(geometry "$(controls)" WIDTH)" -ge 180
 setApart
 check "the model's probe display opens" await 'test -n "$(window "^WarmlingModelBrood$")"'
 check "the observer's probe display opens" await 'test -n "$(window "^WarmlingObserverBrood$")"'
+place() { echo "$(geometry "$1" X),$(geometry "$1" Y)"; }
+check "the observer's display does not open on top of the model's" \
+  test "$(place "$(window '^WarmlingModelBrood$')")" != "$(place "$(window '^WarmlingObserverBrood$')")"
 xdotool windowmove "$(window '^WarmlingObserverBrood$')" 400 0 2>/dev/null
 # Before the first step, numBugs (the first row of the model's display) is
 # set to 7 as a person would: select the entry's text, type, press Return.
@@ -182,6 +204,8 @@ xdotool mousemove --window "$observer" 200 39 click --repeat 3 1 type 0
 xdotool key Return
 press Next
 check "with displayFrequency 0 the raster still opens" await 'test -n "$(window "^Heat World$")"'
+check "the corrected displayFrequency is shown in the message window" \
+  await 'shows "displayFrequency 0 is below 1; displaying every time step."'
 press Next
 check "with displayFrequency 0 the display follows each step" await 'test "$(now)" = 1'
 press Quit
@@ -228,11 +252,43 @@ for x in 100 200 300 400 500 540 550; do
 done
 xdotool mouseup 1
 xdotool mousemove 450 66 click 1
+graphBugWarning="graphBug: WarmlingModelBrood has no getUnhappiness; nothing is graphed."
+check "a call that did nothing is noted under its result" await 'noted "$graphBugWarning"'
+check "a call that did nothing is shown in the message window" await 'shows "$graphBugWarning"'
 press Next
 check "a wrong object given to graphBug: leaves the run going" await 'test "$(now)" = 1'
 press Quit
 ended "Quit after graphBug: of the model" $'*** event raised for warning: WarningMessage
 graphBug: WarmlingModelBrood has no getUnhappiness; nothing is graphed.
+*** execution continuing...\n'
+
+# Text that an entry refuses, and text typed without Return that a refresh
+# then replaces, are told in the windows, not only on the terminal. The
+# focus moves to the run-control window as a window manager moves it on a
+# click there.
+start --show-current-time
+await 'test -n "$(controls)"'
+setApart
+await 'test -n "$(window "^WarmlingModelBrood$")"'
+model=$(window '^WarmlingModelBrood$')
+xdotool mousemove --window "$model" 240 39 click --repeat 3 1 type abc
+xdotool key Return
+check "refused text is noted under its entry" await 'noted "Not set: Error scanning for value in string abc"'
+xdotool key BackSpace
+check "typing again takes the note away" await '! noted "Not set: Error scanning for value in string abc"'
+check "refused text is shown in the message window" await 'shows "Error scanning for value in string abc"'
+# minIdealTemp, the fifth row, typed without Return.
+xdotool mousemove --window "$model" 240 127 click --repeat 3 1 type 55
+xdotool windowfocus "$(controls)"
+press Next
+check "text typed without Return is noted under its entry at the refresh" await 'noted "Not set: Return sets a typed value."'
+check "text typed without Return is shown in the message window" \
+  await 'shows "minIdealTemp: \`55'"'"' was typed without Return and is not set."'
+xdotool mousemove --window "$model" 240 127 click --repeat 3 1
+check "the entry shows the variable again" test "$(selected)" = 17000
+press Quit
+ended "Quit after refused and unset text" $'*** event raised for warning: WarningMessage
+Error scanning for value in string abc
 *** execution continuing...\n'
 
 # Closing the run-control window (the window manager's WM_DELETE_WINDOW)

@@ -21,6 +21,11 @@ TEST_F(ActionCacheTest, WindowHasItsTitleRecordNameAndButtonsInOrder) {
   EXPECT_STREQ(static_cast<ArchivedGeometryWidget*>(buttons)->windowGeometryRecordName,
                "theTopLevelBrood-actionCache-panelWidget");
   EXPECT_EQ(tcl("lmap b [winfo children " + path + "] {$b cget -text}"), "Start Stop Next Save Quit");
+  // A title bar holds the title and the window manager's buttons, some
+  // 140 pixels of them.
+  tcl("update idletasks");
+  EXPECT_EQ(tcl("expr {[winfo width " + path + "] >= [font measure TkCaptionFont ProcCtrl] + 140}"), "1")
+      << tcl("winfo width " + path);
 }
 
 TEST_F(ActionCacheTest, RequestsAreDeliveredInPressOrder) {

@@ -5,8 +5,10 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "collections/collections.h"
+#include "defobj/Archiver.h"
 #include "defobj/defobj.h"
 #include "objectbase/objectbase.h"
 #include "probe_fixture.h"
@@ -435,6 +437,43 @@ TEST_F(ProbeTest, ArchivedDisplayIsRecordedUnderItsName) {
   EXPECT_EQ(static_cast<SimpleProbeDisplay*>(display)->probeMap, msg::getProbeMapForObject(probeLibrary, g));
   EXPECT_EQ(msg::getCount(static_cast<SimpleProbeDisplay*>(display)->probeMap), 19u);  // the variables
   msg::drop(g);
+}
+
+// Displays open one step down and to the right of the one before, not on
+// top of it; one whose place the archive holds opens there.
+TEST_F(ProbeTest, DisplaysOpenInACascadeUnlessTheArchivePlacesThem) {
+  Gadget* g = newGadget();
+  auto placeOf = [&](id display) {
+    tcl("update");
+    const std::string top = topOf(display);
+    return std::pair{std::stoi(tcl("winfo rootx " + top)), std::stoi(tcl("winfo rooty " + top))};
+  };
+  std::pair<int, int> before = placeOf(fullDisplay(g));
+  for (int n = 0; n < 14; n++) {
+    const std::pair<int, int> next = placeOf(fullDisplay(g));
+    const bool stepped = next.first == before.first + 30 && next.second == before.second + 30;
+    const bool startedOver = next == std::pair{0, 0} && before.first > 0;
+    EXPECT_TRUE(stepped || startedOver) << before.first << "," << before.second << " then " << next.first << ","
+                                        << next.second;
+    before = next;
+  }
+  // An archive in memory, with the place of one display.
+  id saved = lispArchiver;
+  id archiver = msg::createBegin(LispArchiver, _obj_globalZone);
+  msg::setPath(archiver, "/nonexistent/broodArchiver");
+  msg::setSystemArchiverFlag(archiver, YES);
+  msg::setInhibitLoadFlag(archiver, YES);
+  lispArchiver = msg::createEnd(archiver);
+  id record = msg::create(objc_get_class("WindowGeometryRecord"), _obj_globalZone);
+  msg::setX_Y(record, 200, 150);
+  msg::putShallow_object(lispArchiver, "ProbeDisplay-placed", record);
+  msg::drop(record);
+  id placed = msg::createArchivedProbeDisplayFor_variableName(probeDisplayManager, g, "placed");
+  EXPECT_EQ(placeOf(placed), (std::pair{200, 150}));
+  msg::drop(g);
+  drain();
+  msg::drop(lispArchiver);
+  lispArchiver = saved;
 }
 
 // Every class of a library object's chain shows, whatever its variables'

@@ -2,8 +2,6 @@
 
 #include <X11/Xutil.h>
 
-#include <algorithm>
-
 #include "defobj/Arguments.h"
 #include "defobj/Zone.h"
 #include "defobj/module.h"
@@ -57,14 +55,12 @@ Dot* DisplayTest::dot(int x, int y, unsigned char color) {
   return d;
 }
 
-// A zoomed cell is centred on its point: it starts half a cell up and left,
-// clipped at the raster's edge.
+// A zoomed cell fills its own square of zoom by zoom pixels.
 int DisplayTest::colorAt(unsigned x, unsigned y) {
   auto* r = static_cast<Raster*>(raster);
   Display* display = Tk_Display(r->private_->tkwin);
-  const int half = zoom / 2;
-  const int x0 = std::max(0, static_cast<int>(x * zoom) - half), y0 = std::max(0, static_cast<int>(y * zoom) - half);
-  const int x1 = static_cast<int>(x * zoom) - half + zoom, y1 = static_cast<int>(y * zoom) - half + zoom;
+  const int x0 = static_cast<int>(x * zoom), y0 = static_cast<int>(y * zoom);
+  const int x1 = x0 + zoom, y1 = y0 + zoom;
   XImage* image = XGetImage(display, r->private_->bitmap->pixmap, x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
   const unsigned long first = XGetPixel(image, 0, 0);
   bool uniform = true;

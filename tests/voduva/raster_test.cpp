@@ -214,30 +214,63 @@ TEST_F(RasterTest, UnknownButtonsAndAMissingColourMapAreWarnings) {
   }
 }
 
-TEST_F(RasterTest, ZoomedPointsAreCentredCellsAndClicksFindTheirCell) {
+TEST_F(RasterTest, ZoomedPointsFillTheirWholeCellAndClicksFindIt) {
   auto* zoom = static_cast<ZoomRaster*>(make("ZoomRaster", 80, 80));
   EXPECT_EQ(msg::getZoomFactor(zoom), 1u);
   msg::setZoomFactor(zoom, 4);
   EXPECT_EQ(zoom->width, 320u);
   EXPECT_EQ(msg::getWidth(zoom), 80u);
   EXPECT_EQ(run("wm grid " + std::string(msg::getWidgetName(zoom->parent))), "4 4 80 80");
-  msg::drawPointX_Y_Color(zoom, 10, 10, Red);
-  EXPECT_EQ(row(zoom, 38, 36, 44, pixel(Red)), "..####..");
-  EXPECT_EQ(row(zoom, 41, 36, 44, pixel(Red)), "..####..");
-  EXPECT_EQ(row(zoom, 42, 36, 44, pixel(Red)), "........");
+  // The first and last cells are whole squares at the edges.
+  for (int cell : {0, 10, 79}) msg::drawPointX_Y_Color(zoom, cell, cell, Red);
+  EXPECT_EQ(row(zoom, 0, 0, 6, pixel(Red)), "####..");
+  EXPECT_EQ(row(zoom, 3, 0, 6, pixel(Red)), "####..");
+  EXPECT_EQ(row(zoom, 4, 0, 6, pixel(Red)), "......");
+  EXPECT_EQ(row(zoom, 40, 38, 46, pixel(Red)), "..####..");
+  EXPECT_EQ(row(zoom, 43, 38, 46, pixel(Red)), "..####..");
+  EXPECT_EQ(row(zoom, 44, 38, 46, pixel(Red)), "........");
+  EXPECT_EQ(row(zoom, 319, 314, 320, pixel(Red)), "..####");
   msg::fillRectangleX0_Y0_X1_Y1_Color(zoom, 1, 0, 2, 1, Green);
   EXPECT_EQ(row(zoom, 0, 0, 10, pixel(Green)), "....####..");
+  // The centred forms keep their half-cell offset.
+  msg::fillCenteredRectangleX0_Y0_X1_Y1_Color(zoom, 20, 20, 21, 21, Green);
+  EXPECT_EQ(row(zoom, 78, 76, 84, pixel(Green)), "..####..");
 
   Raster* client = make("Raster", 5, 5);
   msg::setButton_Client_Message(zoom, 1, client, msg::setWidth_Height.sel);
-  msg::handleButton_X_Y(zoom, 1, 41, 38);
-  EXPECT_EQ(msg::getWidth(client), 10u);
-  EXPECT_EQ(msg::getHeight(client), 10u);
+  const struct {
+    int x, y;
+    unsigned cellX, cellY;
+  } clicks[] = {{0, 0, 0, 0}, {43, 40, 10, 10}, {44, 39, 11, 9}, {319, 319, 79, 79}};
+  for (const auto& c : clicks) {
+    msg::handleButton_X_Y(zoom, 1, c.x, c.y);
+    EXPECT_EQ(msg::getWidth(client), c.cellX) << c.x << "," << c.y;
+    EXPECT_EQ(msg::getHeight(client), c.cellY) << c.x << "," << c.y;
+  }
 
   // The erase covers the whole zoomed picture.
   msg::erase(zoom);
   EXPECT_EQ(stored(zoom, 319, 319), black());
   EXPECT_EQ(stored(zoom, 40, 40), black());
+}
+
+// What the window shows: every cell painted covers the whole raster, with
+// no band left over at any edge.
+TEST_F(RasterTest, ZoomedCellsCoverTheWholeWindow) {
+  auto* zoom = static_cast<ZoomRaster*>(make("ZoomRaster", 8, 6));
+  msg::setZoomFactor(zoom, 4);
+  msg::pack(zoom);
+  run("update");
+  for (int y = 0; y < 6; y++)
+    for (int x = 0; x < 8; x++) msg::drawPointX_Y_Color(zoom, x, y, (x + y) % 2 ? Green : Red);
+  msg::drawSelf(zoom);
+  const Window window = Tk_WindowId(zoom->private_->tkwin);
+  std::string wrong;
+  for (int y = 0; y < 24; y++)
+    for (int x = 0; x < 32; x++)
+      if (pixelAt(zoom, window, x, y) != pixel((x / 4 + y / 4) % 2 ? Green : Red))
+        wrong += "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+  EXPECT_EQ(wrong.substr(0, 200), "");
 }
 
 TEST_F(RasterTest, ZoomFollowsTheWindowOnlyOncePacked) {

@@ -1,0 +1,24 @@
+// What the person at the windows is told: the warnings raised while the
+// GUI runs, collected in one window that never blocks the run, and short
+// notes placed under the entry whose text was refused.
+#pragma once
+
+#include "runtime/objc.h"
+
+// From now on every warning raised also goes to the message window; undone
+// when the interpreter goes.
+void voduva_showWarnings();
+void voduva_hideWarnings();
+
+// Adds a line to the message window, opening it when it is not there.
+void voduva_showMessage(const char* text);
+// The number of messages shown so far and the newest one, so that a caller
+// can tell what its own call raised.
+unsigned voduva_messageCount();
+const char* voduva_lastMessage();
+
+// A note under the widget (one per window), over the window as a tip is,
+// its own window titled with its text. It stays until the person types in
+// the widget again or clicks in the window, or until it is cleared.
+void voduva_noteNear(id widget, const char* text);
+void voduva_clearNote(id widget);
