@@ -64,15 +64,19 @@ void PermutedIndex_c::updatePermutation() {
 }
 
 // The location is computed anew on every pass: once no member is left to
-// visit it is End, and the walk ends there.
+// visit it is End, and the walk ends there. The rebuild leaves the index
+// at the permutation's end when the member it stood on has left the
+// collection; the walk then goes on from the start, like at the end.
 id PermutedIndex_c::next() {
   updatePermutation();
   nextFlag = NO;
   while (location() != End) {
-    PermutationItem_c* item = itemOf(msg::next(index));
     if (msg::getLoc(index) == End) {
       msg::setLoc(index, Start);
-    } else if (item && item->position >= 0 && item->lastDirection != 1) {
+      continue;
+    }
+    PermutationItem_c* item = itemOf(msg::next(index));
+    if (item && item->position >= 0 && item->lastDirection != 1) {
       item->lastDirection = 1;
       nextFlag = YES;
       return item->item;
