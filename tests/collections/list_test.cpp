@@ -202,8 +202,8 @@ TEST_P(ListTest, WalkGoesOnThroughChangesMadeByOthers) {
     std::function<void(id list, std::vector<id>& m)> change;
     std::vector<int> met;  // offsets among the six members, 6 and up for added ones
   };
-  auto removed = [](std::initializer_list<int> offsets) {
-    return [offsets](id list, std::vector<id>& m) {
+  auto removed = [](std::initializer_list<int> taken) {
+    return [offsets = std::vector<int>(taken)](id list, std::vector<id>& m) {
       for (int k : offsets) msg::remove(list, m[k]);
     };
   };
