@@ -120,7 +120,7 @@ void ActionGroup_c::drop() {
   releaseActivities(activityRefs);
   activityRefs = nil;
   while (count) msg::drop(removeFirst());
-  Object_s::drop();
+  List_mlinks::drop();
 }
 
 // --- concurrent groups ---

@@ -16,8 +16,11 @@ struct link_t {
   link_t* prev;
 };
 
+struct ListIndex_any;
+
 struct List_any : Collection_any {
-  link_t* firstLink;  // while being created with an initial value: that collection
+  link_t* firstLink;       // while being created with an initial value: that collection
+  ListIndex_any* walkers;  // the indexes begun on it that are still in use
 
   // Creating.
   void setInitialValue(id initial);
@@ -57,6 +60,7 @@ struct ListGEN : List_any {
   id copy(id zone);
   void describe(id stream);
   void mapAllocations(mapalloc_t mapalloc);
+  void drop();
 };
 
 using List_linked = ListGEN<LinkedLinks>;
@@ -64,12 +68,18 @@ using List_mlinks = ListGEN<MemberLinks>;
 
 // An index on a list. position > 0: on the member at offset position - 1;
 // 0: at Start or End (held in link); < 0: the member at -position - 1 was
-// removed through this index (link is the link before the gap, or Start).
+// removed (link is the link before the gap, or Start).
+// An index begun with begin: is one of its list's walkers until it is
+// dropped: whatever takes a member out of the list moves a walker that
+// stands on it to the gap, as if removed through the walker, so a walk
+// goes on from there whoever removed the member.
 inline constexpr int32_t NoOffset = 0x3fffffff;  // a member-link index made from a member
 
 struct ListIndex_any : Index_any {
   void* link;  // a link_t, or the symbol Start or End
   int32_t position;
+  ListIndex_any* nextWalker;  // the list's next walker
+  ListIndex_any** walkerSlot;  // where the list holds this walker; null when it is none
 };
 
 template <class Links>
@@ -85,6 +95,7 @@ struct ListIndexGEN : ListIndex_any {
   id setOffset(int offset);
   void addAfter(id member);
   void addBefore(id member);
+  void drop();
 };
 
 using ListIndex_linked = ListIndexGEN<LinkedLinks>;

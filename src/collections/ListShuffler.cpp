@@ -27,15 +27,32 @@ id ListShuffler_c::createEnd() {
   return CreateDrop_s::createEnd();
 }
 
+namespace {
+
 // From the last offset down to 1, each exchanges with an offset drawn at
 // or below it: one draw per step.
-void ListShuffler_c::shuffleFirst(id list, unsigned n) {
+template <class Exchange>
+void exchangeDrawn(id distribution, unsigned n, Exchange exchange) {
+  const SEL sel = msg::getUnsignedWithMin_withMax.sel;
+  const IMP found = distribution ? get_imp(distribution->isa, sel) : nullptr;
+  const auto draw = imp_cast<unsigned (*)(id, SEL, unsigned, unsigned)>(found);
   while (n > 1) {
     n--;
-    const unsigned j = msg::getUnsignedWithMin_withMax(uniformRandom, 0, n);
-    id last = msg::atOffset(list, n);
-    msg::atOffset_put(list, n, msg::atOffset_put(list, j, last));
+    exchange(n, found ? draw(distribution, sel, 0, n) : msg::getUnsignedWithMin_withMax(distribution, 0, n));
   }
+}
+
+}  // namespace
+
+void ListShuffler_c::shuffleFirst(id list, unsigned n) {
+  exchangeDrawn(uniformRandom, n, [list](unsigned last, unsigned drawn) {
+    id member = msg::atOffset(list, last);
+    msg::atOffset_put(list, last, msg::atOffset_put(list, drawn, member));
+  });
+}
+
+void shuffleSlots(id distribution, id* slots, unsigned n) {
+  exchangeDrawn(distribution, n, [slots](unsigned last, unsigned drawn) { std::swap(slots[last], slots[drawn]); });
 }
 
 id ListShuffler_c::shuffleWholeList(id list) {

@@ -21,4 +21,8 @@ struct ListShuffler_c : CreateDrop_s {
   void shuffleFirst(id list, unsigned n);
 };
 
+// The exchanges of shuffleWholeList: on a block of n slots, with the same
+// draws from the distribution, and no message but the draws.
+void shuffleSlots(id distribution, id* slots, unsigned n);
+
 extern id id_ListShuffler_c;

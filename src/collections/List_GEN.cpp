@@ -105,7 +105,37 @@ void linkLast(List_any* list, link_t* link) {
   list->count++;
 }
 
+// The index leaves the member on link, which is about to be taken out,
+// for the gap it leaves.
+void leaveForGap(ListIndex_any* index, List_any* list, link_t* link) {
+  if (list->count < 2 || link == list->firstLink) {
+    index->link = Start;
+    index->position = -1;
+  } else {
+    index->link = link->prev;
+    index->position = -index->position;
+  }
+}
+
+// A walker on the member going out moves to its gap; one whose gap
+// follows it moves back to the link before, its gap one place earlier.
+void moveWalkers(List_any* list, link_t* link) {
+  for (ListIndex_any* walker = list->walkers; walker; walker = walker->nextWalker) {
+    if (walker->link != link) continue;
+    if (walker->position > 0) {
+      leaveForGap(walker, list, link);
+    } else if (link == list->firstLink) {
+      walker->link = Start;
+      walker->position = -1;
+    } else {
+      walker->link = link->prev;
+      if (walker->position != -NoOffset) walker->position++;
+    }
+  }
+}
+
 void unlink(List_any* list, link_t* link) {
+  if (list->walkers) moveWalkers(list, link);
   if (link->next == link) {
     list->firstLink = nullptr;
   } else {
@@ -120,6 +150,20 @@ void initIndex(ListIndex_any* index, id list) {
   index->collection = list;
   index->link = Start;
   index->position = 0;
+}
+
+void addWalker(List_any* list, ListIndex_any* index) {
+  index->nextWalker = list->walkers;
+  if (list->walkers) list->walkers->walkerSlot = &index->nextWalker;
+  list->walkers = index;
+  index->walkerSlot = &list->walkers;
+}
+
+void removeWalker(ListIndex_any* index) {
+  if (!index->walkerSlot) return;
+  *index->walkerSlot = index->nextWalker;
+  if (index->nextWalker) index->nextWalker->walkerSlot = index->walkerSlot;
+  index->walkerSlot = nullptr;
 }
 
 }  // namespace
@@ -178,6 +222,7 @@ template <class Links>
 id ListGEN<Links>::_createIndex_forIndexSubclass(id zone, Class indexClass) {
   auto* index = static_cast<ListIndex_any*>(msg::allocIVars(zone, indexClass));
   initIndex(index, this);
+  addWalker(this, index);
   return index;
 }
 
@@ -216,6 +261,13 @@ template <class Links>
 void ListGEN<Links>::describe(id stream) {
   Collection_any::describe(stream);
   if (Links::inMembers) describeText(stream, "> internal links at offset: %d\n", memberLoc());
+}
+
+// Indexes that outlive their list no longer answer to it.
+template <class Links>
+void ListGEN<Links>::drop() {
+  while (walkers) removeWalker(walkers);
+  Object_s::drop();
 }
 
 template <class Links>
@@ -379,13 +431,7 @@ id ListIndexGEN<Links>::remove_() {
   List_any* list = listOf(this);
   link_t* removed = linkOf(this);
   id member = Links::memberOf(list, removed);
-  if (list->count < 2 || removed == list->firstLink) {
-    link = Start;
-    position = -1;
-  } else {
-    link = removed->prev;
-    position = -position;
-  }
+  leaveForGap(this, list, removed);
   unlink(list, removed);
   Links::release(list, removed);
   return member;
@@ -444,6 +490,12 @@ void ListIndexGEN<Links>::addBefore(id member) {
   if (list->firstLink == linkOf(this)) list->firstLink = added;
   list->count++;
   if (position != NoOffset) position++;
+}
+
+template <class Links>
+void ListIndexGEN<Links>::drop() {
+  removeWalker(this);
+  Object_s::drop();
 }
 
 // The generic forms walk a list with an index made for the purpose; a list
@@ -511,7 +563,7 @@ void removeMlinksMember(id list, id member) {
       method<&List::_createPermutedIndex_forIndexSubclass>(msg::_createPermutedIndex_forIndexSubclass), \
       method<&List::createIndex_fromMember>(msg::createIndex_fromMember),                            \
       method<&List::copy>(msg::copy), method<&List::describe>(msg::describe),                        \
-      method<&List::mapAllocations>(msg::mapAllocations),                                            \
+      method<&List::mapAllocations>(msg::mapAllocations), method<&List::drop>(msg::drop),            \
       method<&ListDirect<Links>::atOffset>(msg::atOffset),                                           \
       method<&ListDirect<Links>::removeAll>(msg::removeAll)
 
@@ -521,7 +573,7 @@ void removeMlinksMember(id list, id member) {
       method<&Index::remove_>(msg::remove_), method<&Index::getLoc>(msg::getLoc),                      \
       method<&Index::setLoc>(msg::setLoc), method<&Index::getOffset>(msg::getOffset),                  \
       method<&Index::setOffset>(msg::setOffset), method<&Index::addAfter>(msg::addAfter),              \
-      method<&Index::addBefore>(msg::addBefore)
+      method<&Index::addBefore>(msg::addBefore), method<&Index::drop>(msg::drop)
 
 REGISTER_CLASS(List_linked, List_any, LIST_METHODS(List_linked, LinkedLinks))
 REGISTER_CLASS(List_mlinks, List_any, LIST_METHODS(List_mlinks, MemberLinks))

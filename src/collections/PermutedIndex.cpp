@@ -1,13 +1,43 @@
 #include "collections/PermutedIndex.h"
 
+#include <cstring>
+
+#include "collections/ListShuffler.h"
+
 #include "collections/collections.h"
 #include "defobj/Zone.h"
 #include "defobj/phase.h"
 #include "misc/debugabort.h"
+#include "random/random.h"
+
+// A visited mark carried from one step's permutation to the next.
+struct VisitMark {
+  id member;
+  int32_t direction;
+  uint32_t stamp;  // the mark belongs to the rebuild with this stamp
+};
 
 namespace {
 
 PermutationItem_c* itemOf(id item) { return reinterpret_cast<PermutationItem_c*>(item); }
+
+// An array index's location stored in its slot pointer.
+id* slotLoc(id symbol) { return reinterpret_cast<id*>(symbol); }
+bool onSlot(const ArrayIndex_c* at) { return at->memPtr != slotLoc(Start) && at->memPtr != slotLoc(End); }
+
+unsigned markSlot(id member, unsigned slots) {
+  return static_cast<unsigned>((reinterpret_cast<uintptr_t>(member) >> 4) * 0x9E3779B97F4A7C15u >> 40) & (slots - 1);
+}
+
+// The permutation gets one item for each of n members, keeping those it has.
+void reuseItems(Permutation_c* p, unsigned n) {
+  const unsigned had = p->count;
+  if (n == had) return;
+  for (unsigned i = n; i < had; i++) msg::drop(p->block[i]);
+  p->resetCount(n);
+  const id parts = componentZoneOf(p->zone());
+  for (unsigned i = had; i < n; i++) p->block[i] = msg::create(PermutationItem, parts);
+}
 
 }  // namespace
 
@@ -40,50 +70,116 @@ id PermutedIndex_c::location() const {
   return p->untouchedFlag || nextFlag ? Member : End;
 }
 
+// Each step makes the permutation that continues the last one, as a new
+// permutation over the collection, made with the last as its last
+// permutation and shuffled once more, would be, with the same draws: the
+// items are reused, and the marks carried over are found by address.
 void PermutedIndex_c::updatePermutation() {
-  Permutation_c* old = permutation();
-  id fresh = msg::createBegin(Permutation, componentZoneOf(zone()));
-  msg::setCollection(fresh, old->collection);
-  msg::setLastPermutation(fresh, old);
-  msg::setUniformRandom(fresh, old->rnd);
-  collection = msg::createEnd(fresh);
-
-  const id where = location();
-  PermutationItem_c* current = where == Member ? itemOf(msg::get(index)) : nullptr;
-  const id currentMember = current ? current->item : nil;
-  reshuffle();
-  if (where == Member) {
-    for (;;) {
-      PermutationItem_c* item = itemOf(msg::next(index));
-      if (msg::getLoc(index) == End || (item && item->item == currentMember)) break;
+  Permutation_c* p = permutation();
+  auto* at = static_cast<ArrayIndex_c*>(index);
+  const id currentMember = onSlot(at) ? itemOf(*at->memPtr)->item : nil;
+  const bool marked = markVisited(p);
+  const unsigned n = msg::getCount(p->collection);
+  reuseItems(p, n);
+  p->touchedFlag = p->untouchedFlag = NO;
+  if (n) {
+    id walk = msg::begin(p->collection, _obj_scratchZone);
+    for (unsigned i = 0; i < n; i++) {
+      const id member = msg::next(walk);
+      if (!member && msg::getLoc(walk) != Member) break;
+      PermutationItem_c* item = p->itemAt(i);
+      item->item = member;
+      item->position = static_cast<int32_t>(i);
+      item->lastDirection = marked ? markOf(member) : 0;
+      if (item->lastDirection == 1) p->touchedFlag = YES;
+      if (item->lastDirection == 0) p->untouchedFlag = YES;
     }
-  } else {
-    msg::setLoc(index, where);
+    msg::drop(walk);
   }
-  msg::drop(old);
+  const id distribution = p->rnd ? p->rnd : uniformUnsRand;
+  shuffleSlots(distribution, p->block, n);
+  const id where = location();
+  shuffleSlots(distribution, p->block, n);
+  at->memPtr = slotLoc(where == Member ? End : where);
+  if (where == Member)
+    for (unsigned j = 0; j < n; j++)
+      if (p->itemAt(j)->item == currentMember) {
+        at->memPtr = p->block + j;
+        break;
+      }
 }
 
-// The location is computed anew on every pass: once no member is left to
-// visit it is End, and the walk ends there.
+// For each member, the first item in p's order that has a direction, as a
+// search of p's visited items finds it; a removed item's mark is none.
+bool PermutedIndex_c::markVisited(const Permutation_c* p) {
+  if (!p->count) return false;
+  if (p->count * 2 > markSlots) {
+    const id parts = componentZoneOf(zone());
+    if (marks) msg::freeBlock_blockSize(parts, marks, markSlots * sizeof(VisitMark));
+    markSlots = 16;
+    while (markSlots < p->count * 2) markSlots *= 2;
+    marks = static_cast<VisitMark*>(msg::allocBlock(parts, markSlots * sizeof(VisitMark)));
+    markStamp = 0;
+  }
+  if (markStamp == 0 || ++markStamp == 0) {  // new marks, or the stamps went round
+    std::memset(static_cast<void*>(marks), 0, markSlots * sizeof(VisitMark));
+    markStamp = 1;
+  }
+  bool marked = false;
+  for (unsigned i = 0; i < p->count; i++) {
+    const PermutationItem_c* item = p->itemAt(i);
+    if (!item->lastDirection) continue;
+    marked = true;
+    for (unsigned s = markSlot(item->item, markSlots);; s = (s + 1) & (markSlots - 1)) {
+      VisitMark& mark = marks[s];
+      if (mark.stamp != markStamp) {
+        mark = {item->item, item->position >= 0 ? item->lastDirection : 0, markStamp};
+        break;
+      }
+      if (mark.member == item->item) break;
+    }
+  }
+  return marked;
+}
+
+int32_t PermutedIndex_c::markOf(id member) const {
+  for (unsigned s = markSlot(member, markSlots);; s = (s + 1) & (markSlots - 1)) {
+    const VisitMark& mark = marks[s];
+    if (mark.stamp != markStamp) return 0;
+    if (mark.member == member) return mark.direction;
+  }
+}
+
+// The location is computed once per step: once no member is left to visit
+// it is End, and the walk ends there. The search goes on from the item
+// after the index's, round past the end, to the first item not visited by
+// next; the rebuild leaves the index at the end when the member it stood
+// on has left the collection.
 id PermutedIndex_c::next() {
   updatePermutation();
   nextFlag = NO;
-  while (location() != End) {
-    PermutationItem_c* item = itemOf(msg::next(index));
-    if (msg::getLoc(index) == End) {
-      msg::setLoc(index, Start);
-    } else if (item && item->position >= 0 && item->lastDirection != 1) {
+  if (location() == End) return nil;
+  Permutation_c* p = permutation();
+  auto* at = static_cast<ArrayIndex_c*>(index);
+  unsigned j = onSlot(at) ? static_cast<unsigned>(at->memPtr - p->block) + 1 : 0;
+  for (unsigned tried = 0; tried < p->count; tried++, j++) {
+    if (j == p->count) j = 0;
+    PermutationItem_c* item = p->itemAt(j);
+    if (item->position >= 0 && item->lastDirection != 1) {
       item->lastDirection = 1;
       nextFlag = YES;
+      at->memPtr = p->block + j;
       return item->item;
     }
   }
+  at->memPtr = slotLoc(End);
   return nil;
 }
 
+// An empty collection has no member to step back to.
 id PermutedIndex_c::prev() {
   updatePermutation();
-  while (getLoc() != Start) {
+  while (getLoc() != Start && permutation()->count) {
     PermutationItem_c* item = itemOf(msg::prev(index));
     if (msg::getLoc(index) == Start) {
       msg::setLoc(index, End);
@@ -159,6 +255,7 @@ id PermutedIndex_c::reshuffle() {
 void PermutedIndex_c::mapAllocations(mapalloc_t mapalloc) {
   mapInternalObject(mapalloc, collection);
   mapInternalObject(mapalloc, index);
+  if (marks) mapBlock(mapalloc, marks, markSlots * sizeof(VisitMark));
 }
 
 REGISTER_CLASS(PermutedIndex_c, Index_any,

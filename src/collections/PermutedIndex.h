@@ -7,10 +7,16 @@
 #include "collections/Index.h"
 #include "collections/Permutation.h"
 
-// The inherited collection field holds the current Permutation.
+struct VisitMark;
+
+// The inherited collection field holds the current Permutation, which each
+// step rebuilds in place, reusing its items.
 struct PermutedIndex_c : Index_any {
   id index;       // an array index over the permutation's items
   BOOL nextFlag;  // the last step was a successful next
+  VisitMark* marks;     // the visited marks by member, while a step rebuilds
+  unsigned markSlots;   // a power of two, or 0
+  unsigned markStamp;   // the marks of the current rebuild carry it
 
   static id createBegin(Class cls, id zone);
   void setCollection(id source);
@@ -34,6 +40,8 @@ struct PermutedIndex_c : Index_any {
   id location() const;
   void updatePermutation();
   void clearDirections();
+  bool markVisited(const Permutation_c* p);
+  int32_t markOf(id member) const;
 };
 
 extern id id_PermutedIndex_c;

@@ -120,12 +120,20 @@ Zone_c* plainZoneOf(id zone) {
 
 // --- storage from the platform ---
 
+#ifdef __SANITIZE_ADDRESS__
+// The chains' links lie in poisoned blocks: the leak checker is to follow
+// them, or it takes every block behind a chain's first for lost.
+extern "C" const char* __lsan_default_options() { return "use_poisoned=1"; }
+#endif
+
 namespace {
 
 // Blocks up to KeptClasses * KeptGrain bytes go back to the zone's chains
 // when freed and come from there first; every block of a chain holds its
 // class's rounded size. Kept blocks stay poisoned for the address
-// sanitizer, past the chain's link word.
+// sanitizer, link word and all, so that a read of freed storage is
+// reported as it is for a block given back to the platform; the zone
+// unpoisons a link word only to follow it.
 constexpr size_t KeptGrain = 16, KeptLimit = Zone_c::KeptClasses * KeptGrain;
 
 size_t roundedSize(size_t size) { return (size + KeptGrain - 1) / KeptGrain * KeptGrain; }
@@ -158,7 +166,7 @@ void rawFree(Zone_c* zone, void* block, size_t size) {
   void*& chain = keptChain(zone, size);
   *static_cast<void**>(block) = chain;
   chain = block;
-  ASAN_POISON_MEMORY_REGION(static_cast<void**>(block) + 1, roundedSize(size) - sizeof(void*));
+  ASAN_POISON_MEMORY_REGION(block, roundedSize(size));
 }
 
 // Once the zone has released everything it holds.

@@ -76,6 +76,13 @@ void Agent::removeFollowers() {
   msg::drop(index);
 }
 
+std::function<void(Agent*)> agentChange;
+
+void Agent::logAndChange() {
+  logAct();
+  if (agentChange) agentChange(this);
+}
+
 void logCall() { logEntry("call" + stamp()); }
 void logCall3(id a, id b, id c) { logEntry("call(" + labelOf(a) + "," + labelOf(b) + "," + labelOf(c) + ")" + stamp()); }
 
@@ -123,11 +130,15 @@ REGISTER_CLASS(Agent, CreateDrop,
   method<&Agent::insertLater>(msg::insertLater),
   method<&Agent::activateLater>(msg::activateLater),
   method<&Agent::logMember>(msg::logMember),
-  method<&Agent::removeFollowers>(msg::removeFollowers))
+  method<&Agent::removeFollowers>(msg::removeFollowers),
+  method<&Agent::logAndChange>(msg::logAndChange))
 
 REGISTER_CLASS(OtherAgent, Agent)
+
+DECLARE_CLASS_REGISTRATION(Critter);  // in changing_members_test.cpp
 
 void activity_register_test_classes() {
   objc_register_Agent();
   objc_register_OtherAgent();
+  objc_register_Critter();
 }

@@ -31,6 +31,7 @@ struct Agent : CreateDrop {
   void activateLater();
   void logMember();
   void removeFollowers();
+  void logAndChange();
 };
 
 namespace msg {
@@ -45,7 +46,11 @@ inline const Message<void()> insertLater{"insertLater"};
 inline const Message<void()> activateLater{"activateLater"};
 inline const Message<void()> logMember{"logMember"};
 inline const Message<void()> removeFollowers{"removeFollowers"};
+inline const Message<void()> logAndChange{"logAndChange"};
 }  // namespace msg
+
+// What logAndChange does after logging, when set.
+extern std::function<void(Agent*)> agentChange;
 
 // Another class, for collections that are not homogeneous.
 struct OtherAgent : Agent {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,89 @@ TEST_P(ListTest, ErrorsNameTheVariant) {
   msg::next(i);
   EXPECT_DEATH(msg::next(i), report("AlreadyAtEnd", name("ListIndex", "_next").c_str()));
   EXPECT_DEATH(msg::addAfter(i, thing()), report("InvalidIndexLoc", name("ListIndex", "_addAfter:").c_str()));
+}
+
+// A walk goes on through members taken out or added by anyone while it
+// stands on a member: taken-out members not yet reached are not met, the
+// rest are met once, and new ones where the list puts them.
+TEST_P(ListTest, WalkGoesOnThroughChangesMadeByOthers) {
+  struct Case {
+    const char* name;
+    int at;  // the member the walk stands on when the list changes
+    std::function<void(id list, std::vector<id>& m)> change;
+    std::vector<int> met;  // offsets among the six members, 6 and up for added ones
+  };
+  auto removed = [](std::initializer_list<int> taken) {
+    return [offsets = std::vector<int>(taken)](id list, std::vector<id>& m) {
+      for (int k : offsets) msg::remove(list, m[k]);
+    };
+  };
+  const Case cases[] = {
+      {"itself", 2, removed({2}), {0, 1, 2, 3, 4, 5}},
+      {"the first, itself", 0, removed({0}), {0, 1, 2, 3, 4, 5}},
+      {"the last, itself", 5, removed({5}), {0, 1, 2, 3, 4, 5}},
+      {"the next", 2, removed({3}), {0, 1, 2, 4, 5}},
+      {"itself, then the next two", 2, removed({2, 3, 4}), {0, 1, 2, 5}},
+      {"itself and the one before", 2, removed({2, 1}), {0, 1, 2, 3, 4, 5}},
+      {"the one before and itself", 2, removed({1, 2}), {0, 1, 2, 3, 4, 5}},
+      {"itself and every one before", 3, removed({3, 2, 1, 0}), {0, 1, 2, 3, 4, 5}},
+      {"all", 2, [](id list, std::vector<id>&) { msg::removeAll(list); }, {0, 1, 2}},
+      {"the first and the last from the ends", 0,
+       [](id list, std::vector<id>&) {
+         msg::removeFirst(list);
+         msg::removeLast(list);
+       },
+       {0, 1, 2, 3, 4}},
+      {"itself, through another index", 2,
+       [this](id list, std::vector<id>& m) {
+         id other = index(list);
+         while (msg::next(other) != m[2]) {}
+         msg::remove_(other);
+       },
+       {0, 1, 2, 3, 4, 5}},
+      {"itself, then joins another list", 2,
+       [this](id list, std::vector<id>& m) {
+         msg::remove(list, m[2]);
+         id other = makeList();
+         msg::addLast(other, thing());
+         msg::addLast(other, m[2]);
+       },
+       {0, 1, 2, 3, 4, 5}},
+      {"itself, then is dropped", 2,
+       [this](id list, std::vector<id>& m) {
+         msg::remove(list, m[2]);
+         std::erase(things, m[2]);
+         msg::drop(m[2]);
+       },
+       {0, 1, 2, 3, 4, 5}},
+      {"itself, and one is added", 2,
+       [this](id list, std::vector<id>& m) {
+         msg::remove(list, m[2]);
+         msg::addLast(list, m.emplace_back(thing()));
+       },
+       {0, 1, 2, 3, 4, 5, 6}},
+      {"one added at each end", 2,
+       [this](id list, std::vector<id>& m) {
+         msg::addFirst(list, m.emplace_back(thing()));
+         msg::addLast(list, m.emplace_back(thing()));
+       },
+       {0, 1, 2, 3, 4, 5, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    id list = filled(6);
+    std::vector<id> m = members(list);
+    std::vector<id> met;
+    id walk = index(list);
+    for (id member = msg::next(walk); member; member = msg::next(walk)) {
+      met.push_back(member);
+      if (member == m[c.at]) c.change(list, m);
+    }
+    EXPECT_EQ(msg::getLoc(walk), End);
+    std::vector<id> expected;
+    for (int k : c.met) expected.push_back(m[k]);
+    EXPECT_EQ(met, expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ListTest, testing::Bool(),

@@ -187,6 +187,24 @@ TEST_F(Shuffling, CollectionChangesDuringTheWalk) {
   msg::drop(list);
 }
 
+// The member the walk stands on leaves the collection by another way than
+// the walk: at whichever step it leaves, the walk goes on to the others.
+TEST_F(Shuffling, TheMemberTheWalkStandsOnMayLeave) {
+  for (size_t step = 0; step < 6; step++) {
+    SCOPED_TRACE(step);
+    id list = listOf(words(6));
+    id index = msg::beginPermuted(list, _obj_scratchZone);
+    std::vector<id> seen;
+    for (id m = msg::next(index); m && seen.size() < 12; m = msg::next(index)) {
+      seen.push_back(m);
+      if (seen.size() == step + 1) msg::remove(list, m);
+    }
+    EXPECT_EQ(sorted(seen), words(6));
+    msg::drop(index);
+    msg::drop(list);
+  }
+}
+
 TEST_F(Shuffling, RemoveAndPutReachTheSource) {
   id list = listOf(words(4));
   id index = msg::beginPermuted(list, _obj_scratchZone);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -239,6 +241,46 @@ TEST(ZoneDeath, Misuse) {
 }  // namespace
 
 namespace {
+
+// Storage kept on a zone's chains reads as freed to the address sanitizer,
+// from its first word on, where the chain keeps its link.
+TEST(ZoneDeath, ReadsOfKeptStorageAreReported) {
+#ifndef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "only a build with the address sanitizer reports them";
+#else
+  Zone_c* zone = makeZone();
+  struct Case {
+    const char* name;
+    std::function<const void*()> freed;  // frees and answers the first word
+  };
+  const Case cases[] = {
+      {"a block",
+       [&]() -> const void* {
+         void* block = msg::allocBlock(zone, 32);
+         msg::freeBlock_blockSize(zone, block, 32);
+         return block;
+       }},
+      {"a component object",
+       [&]() -> const void* {
+         id part = msg::allocIVarsComponent(zone, thingClass());
+         msg::freeIVarsComponent(zone, part);
+         return part;
+       }},
+      {"an object, at its header",
+       [&]() -> const void* {
+         Thing* thing = makeThing(zone);
+         msg::drop(thing);
+         return reinterpret_cast<const char*>(thing) - 16;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto* word = static_cast<const volatile uintptr_t*>(c.freed());
+    EXPECT_DEATH((void)*word, "AddressSanitizer: use-after-poison");
+  }
+  msg::drop(zone);
+#endif
+}
 
 TEST(Zone, CustomizedZonesAreCopiesFinishedByCreateEnd) {
   id prepared = msg::customizeBegin(Zone, _obj_globalZone);
