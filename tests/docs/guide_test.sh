@@ -6,6 +6,7 @@
 set -u
 guide=$1 top=$2
 . "$top/tests/end_to_end/check.sh"
+needs awk diff
 
 # One line per block of code: "<path> <first> <last> <block's first line>
 # <block's last line>", with "-" for the path, first and last of a block
