@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "defobj/phase.h"
 #include "activity/activity.h"
 #include "collections/collections.h"
+#include "defobj/phase.h"
 #include "defobj/raise.h"
 #include "messages.h"
 
@@ -18,8 +18,8 @@ id WalkBrood::createBegin(Class cls, id zone) {
 id WalkBrood::buildObjects() {
   Brood::buildObjects();
   if (numWalkers < 0 || experimentDuration < 0)
-    raiseAt(InvalidArgument, "-[WalkBrood buildObjects]", "numWalkers (%d) and experimentDuration (%d) must not be negative\n",
-            numWalkers, experimentDuration);
+    raiseAt(InvalidArgument, "-[WalkBrood buildObjects]",
+            "numWalkers (%d) and experimentDuration (%d) must not be negative\n", numWalkers, experimentDuration);
   walkers = msg::create(List, this);
   static Class walker = objc_get_class("Walker");
   for (int i = 0; i < numWalkers; i++) msg::addLast(walkers, msg::create(walker, this));

@@ -4,7 +4,6 @@
 
 #include "activity/messages.h"
 #include "analysis/messages.h"
-#include "objectbase/messages.h"
 #include "random/messages.h"
 #include "simtoolsgui/messages.h"
 

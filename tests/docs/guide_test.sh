@@ -24,6 +24,11 @@ blocks=$(awk '
 ' "$guide")
 
 check "the guide quotes the sources" test -n "$blocks"
+# The example model is the one a newcomer copies: the guide shows each of
+# its files.
+for file in "$top"/examples/*/*; do
+  check "the guide quotes ${file#"$top"/}" grep -q "^${file#"$top"/} " <<<"$blocks"
+done
 while read -r path first last start end; do
   if [ "$path" = - ]; then
     check "the block at line $start of the guide is quoted from a file" false
