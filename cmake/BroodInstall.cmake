@@ -10,6 +10,10 @@ set(brood_libraries runtime misc defobj collections objectbase activity random s
 add_library(brood INTERFACE)
 target_link_libraries(brood INTERFACE ${brood_libraries})
 target_compile_features(brood INTERFACE cxx_std_20)
+# Libraries built with the sanitizers need their runtimes in the program.
+if(BROOD_SANITIZE)
+  target_link_options(brood INTERFACE -fsanitize=address,undefined)
+endif()
 
 # The system libraries are named by the paths found here; the package finds
 # the HDF5 of pkg-config again when that is where it came from.
