@@ -11,6 +11,7 @@
 
 #include "defobj/defobj.h"
 #include "defobj/hdf5_messages.h"
+#include "support/needs.h"
 
 // Each test works in a fresh folder of its own, given as the current
 // directory so that files are named relatively. A death test's child,
@@ -64,8 +65,14 @@ inline std::string commandOutput(const std::string& command) {
   return text;
 }
 
-inline std::string h5dump(const std::string& arguments) { return commandOutput("h5dump " + arguments); }
-inline std::string h5ls(const std::string& arguments) { return commandOutput("h5ls " + arguments); }
+inline std::string h5dump(const std::string& arguments) {
+  needs({"h5dump"});
+  return commandOutput("h5dump " + arguments);
+}
+inline std::string h5ls(const std::string& arguments) {
+  needs({"h5ls"});
+  return commandOutput("h5ls " + arguments);
+}
 
 // Whether the text holds the part.
 #define EXPECT_HAS(text, part) EXPECT_NE((text).find(part), std::string::npos) << (text)

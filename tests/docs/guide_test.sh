@@ -6,6 +6,7 @@
 set -u
 guide=$1 top=$2
 . "$top/tests/end_to_end/check.sh"
+needs awk diff
 
 # One line per block of code: "<path> <first> <last> <block's first line>
 # <block's last line>", with "-" for the path, first and last of a block
@@ -23,6 +24,11 @@ blocks=$(awk '
 ' "$guide")
 
 check "the guide quotes the sources" test -n "$blocks"
+# The example model is the one a newcomer copies: the guide shows each of
+# its files.
+for file in "$top"/examples/*/*; do
+  check "the guide quotes ${file#"$top"/}" grep -q "^${file#"$top"/} " <<<"$blocks"
+done
 while read -r path first last start end; do
   if [ "$path" = - ]; then
     check "the block at line $start of the guide is quoted from a file" false

@@ -1,6 +1,7 @@
 # Sourced by the script tests: check <name> <command...> counts a case,
 # names it when it fails; finish reports the counts and gives the status;
-# needs <program...> stops the script, naming each program that is missing.
+# needs <program...> (scripts/needs) stops the script, naming each program
+# that is missing.
 passed=0 failed=0
 check() {
   local name=$1
@@ -11,10 +12,4 @@ finish() {
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ]
 }
-needs() {
-  local missing=()
-  for p in "$@"; do command -v "$p" >/dev/null || missing+=("$p"); done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "this test needs programs that are not installed: ${missing[*]}"
-  exit 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/needs"

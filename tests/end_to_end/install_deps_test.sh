@@ -72,6 +72,10 @@ check "sudo refused: the packages are named before sudo is asked" \
   before refused "these packages are missing: $program" "sudo: refused"
 check "sudo refused: how to go on" said refused "once someone has installed them"
 
+run list 1000 no "" list
+check "list: every package, one a line" test "$(cat "$work/list.err" | paste -sd' ')" = "$program $tests"
+check "list: installs nothing" test ! -s "$work/list.log"
+
 run usage 0 no "" tests
 check "an unknown set is refused" status usage 2
 finish

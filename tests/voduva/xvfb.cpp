@@ -12,12 +12,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/needs.h"
+
 namespace {
 
 class XvfbEnvironment : public testing::Environment {
  public:
   void SetUp() override {
     if (std::getenv("BROOD_XVFB_DISPLAY")) return;  // a death test's child: its parent's server serves
+    needs({"Xvfb"});
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     server = fork();

@@ -1,0 +1,35 @@
+# The toolkit as an installed library: the modules' headers under
+# include/brood/, their static libraries under lib/brood/, and a CMake
+# package in lib/cmake/brood/ whose one target, brood::brood, links every
+# module and what they stand on (Tcl/Tk, BLT, HDF5, libffi, libpng, X11).
+# A model in a folder of its own then builds with
+#   find_package(brood REQUIRED)
+#   target_link_libraries(mymodel PRIVATE brood::brood)
+set(brood_libraries runtime misc defobj collections objectbase activity random space simtools
+  tclobjc voduva simtoolsgui spacegui analysis startup)
+add_library(brood INTERFACE)
+target_link_libraries(brood INTERFACE ${brood_libraries})
+target_compile_features(brood INTERFACE cxx_std_20)
+# Libraries built with the sanitizers need their runtimes in the program.
+if(BROOD_SANITIZE)
+  target_link_options(brood INTERFACE -fsanitize=address,undefined)
+endif()
+
+# The system libraries are named by the paths found here; the package finds
+# the HDF5 of pkg-config again when that is where it came from.
+install(TARGETS brood ${brood_libraries} brood_hdf5 brood_tcl brood_tk EXPORT broodTargets
+  ARCHIVE DESTINATION lib/brood)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/ DESTINATION include/brood FILES_MATCHING PATTERN "*.h")
+install(EXPORT broodTargets NAMESPACE brood:: DESTINATION lib/cmake/brood)
+if(HDF5_FOUND)
+  set(brood_hdf5_from_pkg_config OFF)
+else()
+  set(brood_hdf5_from_pkg_config ON)
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/brood-config.cmake.in ${PROJECT_BINARY_DIR}/brood-config.cmake @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/brood-config.cmake DESTINATION lib/cmake/brood)
+
+# Inside the tree, a model folder added with add_subdirectory finds the
+# toolkit's own targets by the same find_package(brood REQUIRED).
+add_library(brood::brood ALIAS brood)
+file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/brood-config.cmake "")

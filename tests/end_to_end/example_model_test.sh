@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The example model of examples/walkers, built out of the tree against the
+# toolkit installed into a temporary prefix (find_package(brood) and
+# brood::brood alone), runs as the same model built inside the tree.
+# Usage: example_model_test.sh <cmake> <generator> <build folder> <example folder> <in-tree program>
+set -u
+cmake=$1 generator=$2 build=$3 example=$4 intree=$5
+. "$(dirname "$0")/check.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# run <folder> <program> <archive text>: the program there, in batch.
+run() {
+  mkdir -p "$1"
+  printf '%s' "$3" >"$1/walkers.scm"
+  (cd "$1" && env -u BROODHOME -u BROOD_INHIBIT_ARCHIVER_LOAD HOME="$work" "$2" >stdout 2>stderr)
+}
+
+"$cmake" --install "$build" --prefix "$work/prefix" >/dev/null
+check "the toolkit installs" test $? -eq 0
+check "the package names no file of the build or the sources" \
+  bash -c "! grep -rqF -e '$build' -e '$(dirname "$(dirname "$example")")/src' '$work/prefix/lib/cmake/brood'"
+for step in configure build; do
+  if [ $step = configure ]; then
+    "$cmake" -S "$example" -B "$work/model" -G "$generator" -DCMAKE_PREFIX_PATH="$work/prefix" >"$work/$step.log" 2>&1
+  else
+    "$cmake" --build "$work/model" >"$work/$step.log" 2>&1
+  fi
+  status=$?
+  check "the model's $step against the installed toolkit" test $status -eq 0
+  [ $status -eq 0 ] || tail -30 "$work/$step.log"
+done
+
+archive=$(cat "$example/walkers.scm")
+run "$work/out" "$work/model/walkers" "$archive"
+check "the model runs" test $? -eq 0
+check "it says what it runs" grep -qx "50 walkers walk for 20 steps." "$work/out/stdout"
+check "it writes one average a step" test "$(grep -cE '^ [+-][0-9.]+e[+-][0-9]+$' "$work/out/distance.output")" -eq 20
+check "nothing on standard error" test ! -s "$work/out/stderr"
+run "$work/in" "$intree" "$archive"
+check "the same model built in the tree writes the same averages" \
+  cmp -s "$work/out/distance.output" "$work/in/distance.output"
+
+run "$work/other" "$work/model/walkers" "(list (cons 'walkBrood (make-instance 'WalkBrood #:numWalkers 3 #:experimentDuration 7)))"
+check "the archive sets the parameters" test "$(wc -l <"$work/other/distance.output")" -eq 7
+run "$work/empty" "$work/model/walkers" "(list)"
+check "an archive without the brood is reported" test $? -eq 1
+check "the report names the entry" grep -qx "walkers.scm holds no walkBrood" "$work/empty/stderr"
+finish
