@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "defobj/phase.h"
@@ -169,30 +168,61 @@ TEST(Diffuse2d, StepReadsOnlyTheCurrentBuffer) {
   msg::drop(ca);
 }
 
-// An automaton that adds to one cell only, through the pending buffer, as
-// the model's deposits do.
-struct Bump2d : Ca2d {
+// Automata that reach the pending buffer each by another path; none has an
+// initial state of its own, and each step ends by sending updateLattice.
+template <void (*rule)(Ca2d*)>
+struct Rule2d : Ca2d {
   id initializeLattice() { return this; }
   id stepRule() {
-    msg::putValue_atX_Y(this, msg::getValueAtX_Y(this, 0, 0) + 1, 0, 0);
+    rule(this);
     msg::updateLattice(this);
     return this;
   }
 };
 
+// Adds 1 to one cell through the put message, as the model's deposits do.
+void bumpThroughPut(Ca2d* ca) { msg::putValue_atX_Y(ca, msg::getValueAtX_Y(ca, 0, 0) + 1, 0, 0); }
+// Stores every new cell straight into newLattice.
+void countIntoNewLattice(Ca2d* ca) {
+  for (size_t i = 0; i < ca->cellCount(); i++) ca->newLattice[i] = ca->lattice[i] + 1;
+}
+// Adds to one cell of newLattice in place: every other cell is the copy.
+void addIntoNewLattice(Ca2d* ca) { ca->newLattice[ca->offsets[1] + 1] += ca->lattice[0] + 1; }
+
+using Bump2d = Rule2d<bumpThroughPut>;
+using Count2d = Rule2d<countIntoNewLattice>;
+using Sparse2d = Rule2d<addIntoNewLattice>;
+
 REGISTER_CLASS(Bump2d, Ca2d, method<&Bump2d::initializeLattice>(msg::initializeLattice),
                method<&Bump2d::stepRule>(msg::stepRule))
+REGISTER_CLASS(Count2d, Ca2d, method<&Count2d::initializeLattice>(msg::initializeLattice),
+               method<&Count2d::stepRule>(msg::stepRule))
+REGISTER_CLASS(Sparse2d, Ca2d, method<&Sparse2d::initializeLattice>(msg::initializeLattice),
+               method<&Sparse2d::stepRule>(msg::stepRule))
 
-// The lattice as the rule has it: each update swaps the buffers and copies
-// the new current one into the pending one.
+id ruleAutomaton(const char* className, void (*registration)(), const Rows& start) {
+  if (!objc_lookup_class(className)) registration();
+  id ca = msg::createBegin(objc_get_class(className), _obj_globalZone);
+  msg::setSizeX_Y(ca, start[0].size(), start.size());
+  msg::setNumStates(ca, 2);
+  ca = msg::createEnd(ca);
+  auto* d = static_cast<DblBuffer2d*>(ca);
+  for (size_t y = 0; y < start.size(); y++)
+    for (size_t x = 0; x < start[y].size(); x++) d->lattice[d->offsets[y] + x] = start[y][x];
+  return ca;
+}
+
+// The lattice as the rule has it, buffer by buffer: each update swaps the
+// buffers and copies the new current one into the pending one.
 struct EagerLattice {
-  Rows current, pending;
-  bool swapped = false;  // the buffer that was pending at the start is current
+  Rows buffers[2];  // the first is the buffer current at the start
+  int current = 0;
 
+  Rows& now() { return buffers[current]; }
+  Rows& pending() { return buffers[1 - current]; }
   void update() {
-    std::swap(current, pending);
-    pending = current;
-    swapped = !swapped;
+    current = 1 - current;
+    pending() = now();
   }
 };
 
@@ -205,57 +235,130 @@ struct Automaton {
 const Automaton automata[] = {
     {"Diffuse2d", [](const Rows& start) { return diffuser(start, 1.0, 0.9); },
      [](EagerLattice& r) {
-       r.pending = expectedStep(r.current, 1.0, 0.9);
+       r.pending() = expectedStep(r.now(), 1.0, 0.9);
        r.update();
      }},
-    {"Bump2d",
-     [](const Rows& start) {
-       if (!objc_lookup_class("Bump2d")) objc_register_Bump2d();
-       id ca = msg::createBegin(objc_get_class("Bump2d"), _obj_globalZone);
-       msg::setSizeX_Y(ca, start[0].size(), start.size());
-       msg::setNumStates(ca, 2);
-       ca = msg::createEnd(ca);
-       for (size_t y = 0; y < start.size(); y++)
-         for (size_t x = 0; x < start[y].size(); x++) msg::getLattice(ca)[msg::getOffsets(ca)[y] + x] = start[y][x];
-       return ca;
-     },
+    {"Bump2d", [](const Rows& start) { return ruleAutomaton("Bump2d", objc_register_Bump2d, start); },
      [](EagerLattice& r) {
-       r.pending[0][0] = r.current[0][0] + 1;
+       r.pending()[0][0] = r.now()[0][0] + 1;
+       r.update();
+     }},
+    {"Count2d", [](const Rows& start) { return ruleAutomaton("Count2d", objc_register_Count2d, start); },
+     [](EagerLattice& r) {
+       for (size_t y = 0; y < r.now().size(); y++)
+         for (size_t x = 0; x < r.now()[y].size(); x++) r.pending()[y][x] = r.now()[y][x] + 1;
+       r.update();
+     }},
+    {"Sparse2d", [](const Rows& start) { return ruleAutomaton("Sparse2d", objc_register_Sparse2d, start); },
+     [](EagerLattice& r) {
+       r.pending()[1][1] += r.now()[0][0] + 1;
        r.update();
      }},
 };
 
-// Steps (S), bare updates (U) and deposits into the pending buffer (P) in
-// any order leave both buffers as a lattice that copies at every update
-// would. The 5 by 5 lattice is odd in width and tall enough for a step to
-// keep the pending copy row by row as it goes.
-TEST(DoubleBufferedAutomata, StepsAndBareUpdatesMatchALatticeThatCopiesEagerly) {
+// Scripts of steps (S), bare updates (U), puts (P), stores into the members
+// newLattice (N) and lattice (L), and stores through the pointers kept from
+// the start to the then current (C) and pending (K) buffers. Read through
+// the members and the kept pointers alone, and again through the messages,
+// every buffer holds what a lattice that copies at every update holds.
+// The 5 by 5 lattice is odd in width and tall enough for a step to keep
+// the pending copy row by row as it goes.
+TEST(DoubleBufferedAutomata, EveryPathMatchesALatticeThatCopiesEagerly) {
   const Rows starts[] = {{{0, 0, 0, 0}, {0, 1000, 0, 0}, {0, 0, 0, 40}},
                          {{0, 0, 0, 0, 9}, {0, 1000, 0, 0, 0}, {0, 0, 0, 40, 0}, {7, 0, 0, 0, 0}, {0, 0, 300, 0, 0}}};
-  for (const Rows& start : starts)
-    for (const Automaton& automaton : automata)
-      for (const char* script : {"SU", "SUU", "SUUU", "SSUU", "PSUU", "SPUU", "SPU", "UUSUU", "PSPSPS"}) {
-        SCOPED_TRACE(std::string(automaton.name) + " " + script + " width " + std::to_string(start[0].size()));
-        id ca = automaton.make(start);
-        const intptr_t* const startPending = static_cast<DblBuffer2d*>(ca)->newLattice;
-        EagerLattice reference{start, Rows(start.size(), std::vector<intptr_t>(start[0].size(), 0))};
-        for (const char* op = script; *op; op++) {
-          if (*op == 'S') {
-            msg::stepRule(ca);
-            automaton.step(reference);
-          } else if (*op == 'U') {
-            msg::updateLattice(ca);
-            reference.update();
-          } else {
-            msg::putValue_atX_Y(ca, 700, 2, 1);
-            reference.pending[1][2] = 700;
+  const char* const scripts[] = {"SU", "SUU", "SUUU", "SSUU", "PSUU", "SPUU", "SPU", "UUSUU", "PSPSPS",
+                                 "SSSS", "SSNU", "SNSNU", "NNUSNU", "USCU", "SKSK", "CKSUCK", "SULU",
+                                 "LUSU", "SSLSU", "SLSL"};
+  for (const bool messages : {false, true})
+    for (const Rows& start : starts)
+      for (const Automaton& automaton : automata)
+        for (const char* script : scripts) {
+          SCOPED_TRACE(std::string(automaton.name) + " " + script + " width " + std::to_string(start[0].size()) +
+                       (messages ? " read through messages" : " read through members"));
+          id ca = automaton.make(start);
+          auto* d = static_cast<DblBuffer2d*>(ca);
+          intptr_t* const keptCurrent = messages ? msg::getLattice(ca) : d->lattice;
+          intptr_t* const keptPending = messages ? msg::getNewLattice(ca) : d->newLattice;
+          EagerLattice reference{{start, Rows(start.size(), std::vector<intptr_t>(start[0].size(), 0))}};
+          for (const char* op = script; *op; op++) {
+            switch (*op) {
+              case 'S':
+                msg::stepRule(ca);
+                automaton.step(reference);
+                break;
+              case 'U':
+                msg::updateLattice(ca);
+                reference.update();
+                break;
+              case 'P':
+                msg::putValue_atX_Y(ca, 700, 2, 1);
+                reference.pending()[1][2] = 700;
+                break;
+              case 'N':
+                d->newLattice[d->offsets[2] + 3] += 7;
+                reference.pending()[2][3] += 7;
+                break;
+              case 'L':
+                d->lattice[d->offsets[2] + 2] = 3;
+                reference.now()[2][2] = 3;
+                break;
+              case 'C':
+                keptCurrent[d->offsets[0] + 1] += 5;
+                reference.buffers[0][0][1] += 5;
+                break;
+              case 'K':
+                keptPending[d->offsets[1]] = 9;
+                reference.buffers[1][1][0] = 9;
+                break;
+            }
+            SCOPED_TRACE(std::string("after ") + std::string(script, op + 1));
+            EXPECT_EQ(contents(ca, d->lattice), reference.now());
+            EXPECT_EQ(contents(ca, d->newLattice), reference.pending());
+            EXPECT_EQ(contents(ca, keptCurrent), reference.buffers[0]);
+            EXPECT_EQ(contents(ca, keptPending), reference.buffers[1]);
+            EXPECT_EQ(d->lattice, reference.current == 0 ? keptCurrent : keptPending);
+            EXPECT_TRUE((d->wBuf1 == keptCurrent && d->wBuf2 == keptPending) ||
+                        (d->wBuf1 == keptPending && d->wBuf2 == keptCurrent));
+            if (messages) {
+              EXPECT_EQ(contents(ca, msg::getLattice(ca)), reference.now());
+              EXPECT_EQ(contents(ca, msg::getNewLattice(ca)), reference.pending());
+            }
           }
-          EXPECT_EQ(contents(ca, msg::getLattice(ca)), reference.current) << "after " << op - script + 1 << " steps";
-          EXPECT_EQ(contents(ca, msg::getNewLattice(ca)), reference.pending) << "after " << op - script + 1 << " steps";
-          EXPECT_EQ(msg::getLattice(ca) == startPending, reference.swapped);
+          msg::drop(ca);
         }
-        msg::drop(ca);
-      }
+}
+
+// A subclass's own updateLattice is sent by the diffusion step and finds
+// the buffers as the plain rule leaves them: the old cells current, the
+// new ones pending.
+Rows seenCurrent, seenPending;
+
+struct Watched2d : Diffuse2d {
+  id updateLattice() {
+    seenCurrent = contents(this, lattice);
+    seenPending = contents(this, newLattice);
+    return DblBuffer2d::updateLattice();
+  }
+};
+
+REGISTER_CLASS(Watched2d, Diffuse2d, method<&Watched2d::updateLattice>(msg::updateLattice))
+
+TEST(Diffuse2d, SendsUpdateLatticeToASubclassThatHasItsOwn) {
+  if (!objc_lookup_class("Watched2d")) objc_register_Watched2d();
+  const Rows start = {{0, 0, 0, 0}, {0, 1000, 0, 0}, {0, 0, 0, 40}, {5, 0, 0, 0}};
+  id ca = msg::create_setSizeX_Y_setDiffusionConstant_setEvaporationRate(objc_get_class("Watched2d"),
+                                                                         _obj_globalZone, 4, 4, 1.0, 0.9);
+  auto* d = static_cast<DblBuffer2d*>(ca);
+  for (size_t y = 0; y < start.size(); y++)
+    for (size_t x = 0; x < start[y].size(); x++) d->lattice[d->offsets[y] + x] = start[y][x];
+  msg::getNewLattice(ca)[0] = 1;
+  msg::stepRule(ca);
+  const Rows expected = expectedStep(start, 1.0, 0.9);
+  EXPECT_EQ(seenCurrent, start);
+  EXPECT_EQ(seenPending, expected);
+  EXPECT_EQ(contents(ca, d->lattice), expected);
+  EXPECT_EQ(contents(ca, d->newLattice), expected);
+  msg::drop(ca);
 }
 
 }  // namespace
