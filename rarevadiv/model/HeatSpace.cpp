@@ -4,12 +4,13 @@
 
 #include "defobj/phase.h"
 #include "random/random.h"
-#include "runtime/cached_send.h"
 
+// The lattice reads its own cells through the accessor that getValueAtX:Y:
+// runs, without a send: the search reads nine for every warmling at every
+// step. The one write is a send, which a subclass may answer its own way.
 id HeatSpace::addHeat_X_Y(HeatValue heat, int x, int y) {
-  const int64_t sum = static_cast<int64_t>(heatAt(x, y)) + heat;
-  static CachedSend put(msg::putValue_atX_Y);
-  put(this, std::min<int64_t>(sum, maxHeat), x, y);
+  const int64_t sum = static_cast<int64_t>(getValueAtX_Y(x, y)) + heat;
+  msg::putValue_atX_Y(this, std::min<int64_t>(sum, maxHeat), x, y);
   return this;
 }
 
@@ -25,10 +26,8 @@ HeatValue HeatSpace::findExtremeType_X_Y(HeatExtremeType type, int* px, int* py)
   const int columns[3] = {wrapCoordinate(cx - 1, w), cx, wrapCoordinate(cx + 1, w)};
   const int rows[3] = {wrapCoordinate(cy - 1, h), cy, wrapCoordinate(cy + 1, h)};
   HeatValue heats[neighbourhoodSize];
-  for (int r = 0; r < 3; r++) {
-    const intptr_t* row = lattice + offsets[rows[r]];
-    for (int c = 0; c < 3; c++) heats[3 * r + c] = static_cast<HeatValue>(row[columns[c]]);
-  }
+  for (int r = 0; r < 3; r++)
+    for (int c = 0; c < 3; c++) heats[3 * r + c] = static_cast<HeatValue>(getValueAtX_Y(columns[c], rows[r]));
   const HeatValue best = type == hot ? *std::max_element(heats, heats + neighbourhoodSize)
                                      : *std::min_element(heats, heats + neighbourhoodSize);
   // Every cell is written and only the ties are counted: the ties fall
@@ -38,8 +37,7 @@ HeatValue HeatSpace::findExtremeType_X_Y(HeatExtremeType type, int* px, int* py)
     candidates[found] = i;
     found += heats[i] == best;
   }
-  static CachedSend draw(msg::getIntegerWithMin_withMax);
-  const int chosen = candidates[draw(uniformIntRand, 0, found - 1)];
+  const int chosen = candidates[msg::getIntegerWithMin_withMax(uniformIntRand, 0, found - 1)];
   *px = columns[chosen % 3];
   *py = rows[chosen / 3];
   return best;

@@ -24,6 +24,4 @@ inline constexpr int neighbourhoodSize = 9;
 struct HeatSpace : Diffuse2d {
   id addHeat_X_Y(HeatValue heat, int x, int y);
   HeatValue findExtremeType_X_Y(HeatExtremeType type, int* px, int* py);
-
-  HeatValue heatAt(int x, int y) const { return static_cast<HeatValue>(lattice[offsets[y] + x]); }
 };

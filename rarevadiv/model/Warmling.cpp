@@ -8,7 +8,6 @@
 #include "defobj/raise.h"
 #include "model/HeatSpace.h"
 #include "random/random.h"
-#include "runtime/cached_send.h"
 #include "space/Discrete2d.h"
 #include "voduva/raster_messages.h"  // header only: the model links no Tk
 
@@ -77,26 +76,6 @@ constexpr Offset neighbours[8] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
                                   {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
 constexpr int maxRedraws = 10;
 
-// Everything a step reads or writes lies in the 3x3 neighbourhood of its
-// cell: the current heat, the pending heat of the cell itself and the
-// world's cells. Asked for all at once, the cache misses of a large
-// lattice overlap instead of following one another (the world is read
-// only once the heat has chosen the target). Forced inline: a function that
-// only prefetches looks free of effects to the optimizer, which would drop
-// the call.
-[[gnu::always_inline]] inline void prefetchNeighbourhood(const Discrete2d* world, const HeatSpace* heat, int x,
-                                                         int y, int w, int h) {
-  const int left = wrapCoordinate(x - 1, w), right = wrapCoordinate(x + 1, w);
-  for (int dy = -1; dy <= 1; dy++) {
-    const int row = wrapCoordinate(y + dy, h);
-    for (const intptr_t* cells : {world->lattice + world->offsets[row], heat->lattice + heat->offsets[row]}) {
-      __builtin_prefetch(cells + left);
-      __builtin_prefetch(cells + right);
-    }
-  }
-  __builtin_prefetch(heat->newLattice + heat->offsets[y] + x, 1);
-}
-
 const char* const Step = "-[Warmling step]";
 
 // The classes of the last world and heat found fit: with these the check
@@ -141,7 +120,7 @@ bool modelLattices(id zone, id* world, id* heat) {
 
 }  // namespace
 
-[[gnu::always_inline]] inline bool Warmling::fitToStep() const {
+inline bool Warmling::fitToStep() const {
   if (!world || !heat || world->isa != fitWorldClass || heat->isa != fitHeatClass) return false;
   const auto* cells = static_cast<const Discrete2d*>(world);
   return (cells->xsize == heat->xsize) & (cells->ysize == heat->ysize) &
@@ -218,33 +197,26 @@ bool Warmling::repair() {
   return true;
 }
 
-// The cells of both lattices are read in place, as their layout allows;
-// the random draws come in a fixed order (the search's pick, the move
+bool Warmling::readyToStep() { return fitToStep() || repair(); }
+
+// The random draws come in a fixed order (the search's pick, the move
 // chance, the random move, the re-draws) so that a seeded run repeats.
 id Warmling::step() {
-  if (!fitToStep() && !repair()) return this;
-  // Every warmling of a model sends these to the same lattices and
-  // distribution at every step.
-  static CachedSend findExtreme(msg::findExtremeType_X_Y);
-  static CachedSend leaveHeat(msg::addHeat_X_Y);
-  static CachedSend drawUnit(msg::getDoubleWithMin_withMax);
-  static CachedSend place(msg::putObject_atX_Y);
-  const auto* cells = static_cast<const Discrete2d*>(world);
-  prefetchNeighbourhood(cells, heat, x, y, worldXSize, worldYSize);
-  const HeatValue heatHere = heat->heatAt(x, y);
+  if (!readyToStep()) return this;
+  const auto heatHere = static_cast<HeatValue>(msg::getValueAtX_Y(heat, x, y));
   unhappiness = std::fabs(static_cast<double>(idealTemperature) - heatHere) / 32767.0;
 
   int targetX = x, targetY = y;
-  findExtreme(heat, heatHere < idealTemperature ? hot : cold, &targetX, &targetY);
+  msg::findExtremeType_X_Y(heat, heatHere < idealTemperature ? hot : cold, &targetX, &targetY);
 
-  const auto chance = static_cast<float>(drawUnit(uniformDblRand, 0.0, 1.0));
+  const auto chance = static_cast<float>(msg::getDoubleWithMin_withMax(uniformDblRand, 0.0, 1.0));
   if (chance < randomMoveProbability) {
     targetX = wrapCoordinate(x + drawInteger(-1, 1), worldXSize);
     targetY = wrapCoordinate(y + drawInteger(-1, 1), worldYSize);
   }
 
   if (unhappiness == 0.0) {
-    leaveHeat(heat, outputHeat, x, y);
+    msg::addHeat_X_Y(heat, outputHeat, x, y);
     return this;
   }
 
@@ -252,7 +224,7 @@ id Warmling::step() {
     // The move is given up once ten re-draws have been made, even when the
     // last one found a free cell.
     int redraws = 0;
-    while (cells->lattice[cells->offsets[targetY] + targetX] && redraws < maxRedraws) {
+    while (msg::getObjectAtX_Y(world, targetX, targetY) && redraws < maxRedraws) {
       const Offset& n = neighbours[drawInteger(1, 8) - 1];
       targetX = wrapCoordinate(x + n.dx, worldXSize);
       targetY = wrapCoordinate(y + n.dy, worldYSize);
@@ -264,18 +236,20 @@ id Warmling::step() {
     }
   }
 
-  leaveHeat(heat, outputHeat, x, y);
-  place(world, nil, x, y);
+  msg::addHeat_X_Y(heat, outputHeat, x, y);
+  msg::putObject_atX_Y(world, nil, x, y);
   x = targetX;
   y = targetY;
-  place(world, this, x, y);
+  msg::putObject_atX_Y(world, this, x, y);
   return this;
 }
 
+// The walk over a long list calls this a few warmlings ahead of their steps.
 void Warmling::prefetchStep(id warmling) {
   const auto* w = static_cast<const Warmling*>(warmling);
   if (!w->fitToStep()) return;
-  prefetchNeighbourhood(static_cast<const Discrete2d*>(w->world), w->heat, w->x, w->y, w->worldXSize, w->worldYSize);
+  static_cast<const Discrete2d*>(w->world)->prefetchAround(w->x, w->y);
+  w->heat->prefetchAround(w->x, w->y);
 }
 
 id Warmling::drawSelfOn(id raster) {

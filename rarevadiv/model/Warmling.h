@@ -32,12 +32,14 @@ struct Warmling : BroodObject {
   // Using.
   double getUnhappiness();
   id step();
-  // Fetches what the warmling's next step reads into the cache.
+  // Fetches the cells the warmling's next step reads into the cache.
   static void prefetchStep(id warmling);
   id drawSelfOn(id raster);
 
   // A person may set any variable from a probe display: the step reads
-  // cells only through values that still describe the world and the heat.
+  // cells only through values that still describe the world and the heat,
+  // correcting the others first.
+  bool readyToStep();
   bool fitToStep() const;
   bool repairLattices();
   bool repair();

@@ -22,6 +22,15 @@ void grow(sarray* t) {
 
 }  // namespace
 
+uint64_t sarray_generation = 1;
+
+// The caches are not guarded: all sends are made from one thread.
+IMP send_cache_fill(SendCache& cache, const sarray* table, uint32_t uid) {
+  IMP imp = sarray_get(table, uid);
+  if (imp) cache = {table, sarray_generation, imp};
+  return imp;
+}
+
 sarray* sarray_new() {
   auto* t = static_cast<sarray*>(std::malloc(sizeof(sarray)));
   if (!t) std::abort();
@@ -39,6 +48,7 @@ sarray* sarray_lazy_copy(const sarray* from) {
 }
 
 void sarray_at_put_safe(sarray* t, uint32_t uid, IMP imp) {
+  sarray_generation++;
   const uint32_t key = uid + 1;
   for (;;) {
     const uint32_t mask = t->capacity - 1;
@@ -65,6 +75,7 @@ void sarray_at_put_safe(sarray* t, uint32_t uid, IMP imp) {
 
 void sarray_free(sarray* t) {
   if (!t) return;
+  sarray_generation++;
   std::free(t->slots);
   std::free(t);
 }

@@ -31,3 +31,24 @@ inline IMP sarray_get(const sarray* t, uint32_t uid) {
     if (slot.key == 0) return nullptr;
   }
 }
+
+// Counts the changes to every dispatch table: a table that is filled
+// further or freed (and its memory perhaps given to another) makes every
+// implementation remembered before then stale.
+extern uint64_t sarray_generation;
+
+// The implementation one message last found, with the table it found it
+// in. Kept by the table, not the class: the copies of a class that
+// customization makes, and frees, share the class's table.
+struct SendCache {
+  const sarray* table = nullptr;
+  uint64_t generation = 0;
+  IMP imp = nullptr;
+};
+
+inline IMP send_cache_get(const SendCache& cache, const sarray* table) {
+  return table == cache.table && cache.generation == sarray_generation ? cache.imp : nullptr;
+}
+
+// The table's implementation of uid, remembered in the cache when found.
+IMP send_cache_fill(SendCache& cache, const sarray* table, uint32_t uid);

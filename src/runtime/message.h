@@ -54,17 +54,23 @@ inline R forwardedResult(id answer) {
 template <class Sig>
 struct Message;
 
+// A message remembers the implementation it last found: the sends of one
+// message in a loop mostly go to receivers of one class, which then cost
+// a compare before the call.
 template <class R, class... A>
 struct Message<R(A...)> {
   using Imp = R (*)(id, SEL, A...);
   SEL sel;
+  mutable SendCache cache;
 
   explicit Message(const char* name)
       : sel(sel_register_typed_name(name, objc_method_encoding<R, A...>().c_str())) {}
 
   R operator()(id receiver, A... args) const {
     if (!receiver) return R();
-    if (IMP imp = sarray_get(receiver->isa->dtable, sel->uid)) return imp_cast<Imp>(imp)(receiver, sel, args...);
+    const sarray* table = receiver->isa->dtable;
+    IMP imp = send_cache_get(cache, table);
+    if (imp || (imp = send_cache_fill(cache, table, sel->uid))) return imp_cast<Imp>(imp)(receiver, sel, args...);
     return forwardedResult<R>(objc_forward_with_frame(receiver, sel, args...));
   }
 };

@@ -68,6 +68,18 @@ struct Discrete2d : BroodObject {
   void drop();
 
   size_t cellCount() const { return static_cast<size_t>(xsize) * ysize; }
+  // Asks the processor for the 3x3 cells around cell (x, y), wrapped at the
+  // edges, so that their cache misses overlap with other work: a walk over
+  // the agents of a large lattice calls it a few agents ahead of each one's
+  // step. Forced inline: a function that only prefetches looks free of
+  // effects to the optimizer, which would drop the call.
+  [[gnu::always_inline]] void prefetchAround(unsigned x, unsigned y) const {
+    const unsigned left = x ? x - 1 : xsize - 1, right = x + 1 < xsize ? x + 1 : 0;
+    for (unsigned row : {y ? y - 1 : ysize - 1, y, y + 1 < ysize ? y + 1 : 0}) {
+      __builtin_prefetch(lattice + offsets[row] + left);
+      __builtin_prefetch(lattice + offsets[row] + right);
+    }
+  }
   // Frees a cell array of this lattice's zone; nil is ignored.
   void freeCells(intptr_t* cells);
 

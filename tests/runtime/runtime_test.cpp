@@ -104,6 +104,49 @@ TEST(Runtime, DispatchOverridesAndSuperSends) {
   object_dispose(d);
 }
 
+// A message remembers the implementation it found last: receivers of
+// other classes, nil and unimplemented sends in between must each still
+// reach their own.
+TEST(Runtime, SendsToMixedReceiversReachEachOwnMethod) {
+  auto* b = make<Base>("Base");
+  auto* d = make<Derived>("Derived");
+  auto* relay = static_cast<Relay*>(class_create_instance(objc_get_class("Relay")));
+  b->value = d->value = 4;
+  const struct {
+    id receiver;
+    int answer;
+  } sends[] = {{b, 5}, {b, 5}, {d, 50}, {nil, 0}, {b, 5}, {relay, 0}, {d, 50}, {d, 50}, {relay, 0}, {b, 5}};
+  for (const auto& send : sends) {
+    relay->forwarded = nullptr;
+    EXPECT_EQ(msg::addTo(send.receiver, 1), send.answer);
+    EXPECT_EQ(relay->forwarded, send.receiver == relay ? msg::addTo.sel : nullptr);
+  }
+  object_dispose(b);
+  object_dispose(d);
+  object_dispose(relay);
+}
+
+// A class copy with a table of its own, as customization makes them: the
+// send must follow a method put into the table after it was last sent,
+// and a table freed and replaced by a new one, perhaps at its address.
+TEST(Runtime, SendsFollowChangedAndReplacedTables) {
+  auto* b = make<Base>("Base");
+  b->value = 4;
+  const Class base = b->isa;
+  objc_class copy = *base;
+  b->isa = &copy;
+  const IMP derivedAddTo = get_imp(objc_get_class("Derived"), msg::addTo.sel);
+  for (int round = 0; round < 3; round++) {
+    copy.dtable = sarray_lazy_copy(base->dtable);
+    EXPECT_EQ(msg::addTo(b, 1), 5);
+    sarray_at_put_safe(copy.dtable, msg::addTo.sel->uid, derivedAddTo);
+    EXPECT_EQ(msg::addTo(b, 1), 50);
+    sarray_free(copy.dtable);
+  }
+  b->isa = base;
+  object_dispose(b);
+}
+
 TEST(Runtime, NilReceiverAnswersZero) {
   EXPECT_EQ(msg::addTo(nil, 3), 0);
   EXPECT_EQ(msg::half(nil), 0.0);
