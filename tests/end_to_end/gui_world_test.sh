@@ -41,13 +41,14 @@ start() {
 }
 
 # quit: Quit ends the program with status 0, and its standard error has
-# only the refusals. Its windows are gone before the next program opens
+# only the refusals and corrections. Its windows are gone before the next program opens
 # its own under the same titles.
 quit() {
   press Quit
   gone Quit
   await 'test -z "$(window "^Heat World$")"'
-  check "the refusals are all that is on standard error" only -e '^\*\*\* ' -e '^The world must' -e '^A world of'
+  check "the refusals are all that is on standard error" only -e '^\*\*\* ' -e '^The world must' -e '^A world of' \
+    -e '^displayFrequency 0 is below 1'
 }
 
 start
@@ -90,24 +91,32 @@ quit
 
 # A world of 1000 by 1000 cells is larger than the screen even at zoom 1:
 # its window takes three quarters of the screen and scrolls, beside the
-# run-control window. Many warmlings leave green cells everywhere.
+# run-control window and the message window. Many warmlings leave green
+# cells everywhere; a display interval of 0, corrected, puts a line in the
+# message window.
 start
 type_in $numBugs 50000
 type_in $worldXSize 1000
 type_in $worldYSize 1000
+xdotool mousemove --window "$(window '^WarmlingObserverBrood$')" 200 39 click --repeat 3 1 type 0
+xdotool key Return
 press Next
 check "the world larger than the screen is built" await 'test -n "$(window "^Heat World$")"'
 check "it runs step 0" await 'test "$(now)" = 0'
 raster=$(window '^Heat World$')
+[ -n "$raster" ] || { finish; exit; }
 check "its window takes three quarters of the screen" \
   await 'read -r left top right bottom <<<"$(place "$raster")"; [ $((right - left)) -ge 960 ] && [ $((bottom - top)) -ge 768 ]'
-read -r controlsLeft controlsTop _ controlsBottom <<<"$(place "$(controls)")"
+read -r controlsLeft _ <<<"$(place "$(controls)")"
 check "its window fits the screen" test "$right" -le 1280 -a "$bottom" -le 1024
 check "its window leaves the run-control window's buttons free" test "$right" -le "$controlsLeft"
+check "the message window opens" await 'test -n "$(window "^Messages$")"'
+read -r _ messagesTop _ <<<"$(place "$(window '^Messages$')")"
+check "its window leaves the message window free" test "$bottom" -le "$messagesTop"
 width=$((right - left)) height=$((bottom - top))
 import -window root "$work/scrolled-top-left.png" 2>/dev/null
 
-# region <name>: the raster's bottom right-hand corner, just inside the
+# corner <name>: the raster's bottom right-hand corner, just inside the
 # scroll bars, as a picture.
 corner() {
   import -window "$raster" "$work/window.png" 2>/dev/null
@@ -116,10 +125,13 @@ corner() {
 green() { pixels "$work/$1.png" '#00ff00'; }
 grey() { pixels "$work/$1.png" '#d9d9d9'; }  # the windows' background
 corner before
-# The sliders dragged to their far ends, as a person does: the vertical
+# The sliders dragged past their far ends, as a person does: the vertical
 # bar at the right-hand edge, the horizontal one at the bottom.
-xdotool mousemove --window "$raster" $((width - 7)) 30 mousedown 1 mousemove --window "$raster" $((width - 7)) $((height + 300)) mouseup 1
-xdotool mousemove --window "$raster" 30 $((height - 7)) mousedown 1 mousemove --window "$raster" $((width + 300)) $((height - 7)) mouseup 1
+drag() {  # drag <x> <y> <to x> <to y>, in the raster's window
+  xdotool mousemove --window "$raster" "$1" "$2" mousedown 1 mousemove --window "$raster" "$3" "$4" mouseup 1
+}
+drag $((width - 7)) 30 $((width - 7)) $((height + 300))
+drag 30 $((height - 7)) $((width + 300)) $((height - 7))
 sleep 0.5
 corner after
 import -window root "$work/scrolled-far-corner.png" 2>/dev/null
@@ -129,9 +141,9 @@ check "the far corner differs from the near one" test -n "$(compare -metric AE "
 
 # A click on a green cell of the far corner probes the warmling there.
 spot=$(convert "$work/after.png" txt:- | grep -m1 -i '#00FF00' | cut -d: -f1)
-xdotool mousemove --window "$raster" $((width - 60 + ${spot%,*})) $((height - 60 + ${spot#*,})) click 3
-check "a click on a warmling in the far corner opens its display" await 'test -n "$(window "^Warmling")"'
-xdotool windowmove "$(window '^Warmling')" 400 500 2>/dev/null
+[ -n "$spot" ] && xdotool mousemove --window "$raster" $((width - 60 + ${spot%,*})) $((height - 60 + ${spot#*,})) click 3
+check "a click on a warmling in the far corner opens its display" await 'test -n "$(window "^Warmling$")"'
+xdotool windowmove "$(window '^Warmling$')" 400 500 2>/dev/null
 
 xdotool windowraise "$(controls)"
 press Next
