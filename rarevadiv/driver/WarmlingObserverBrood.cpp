@@ -1,8 +1,8 @@
 #include "driver/WarmlingObserverBrood.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "activity/activity.h"
 #include "analysis/messages.h"
@@ -29,26 +29,12 @@ id makeColormap(id zone) {
 }
 
 // The raster's zoom when the world is small; a larger world is drawn
-// smaller, down to a pixel a cell.
+// smaller, down to a pixel a cell, and scrolls when even that is larger
+// than the screen.
 constexpr unsigned preferredZoom = 4;
 
-unsigned screenExtent(const char* dimension) {
-  msg::eval(globalTkInterp, "winfo screen%s .", dimension);
-  return static_cast<unsigned>(std::strtoul(msg::result(globalTkInterp), nullptr, 10));
-}
-
-// The raster takes at most three quarters of the screen each way, so that
-// the run-control window and the probe displays stay in reach beside it
-// (and an X pixmap's sides, at most 32767 pixels, are never reached).
-// Answers the largest zoom up to the preferred one that fits, or 0.
-unsigned zoomToShow(unsigned width, unsigned height, unsigned* widest, unsigned* tallest) {
-  *widest = screenExtent("width") * 3 / 4;
-  *tallest = screenExtent("height") * 3 / 4;
-  return std::min({preferredZoom, *widest / std::max(width, 1u), *tallest / std::max(height, 1u)});
-}
-
-// Why the model's world cannot be built, or shown on this screen; nullptr
-// when it can.
+// Why the model's world cannot be built, or shown at a pixel a cell;
+// nullptr when it can.
 const char* worldRefusal(WarmlingObserverBrood* observer, char (&text)[300]) {
   if (const char* why = msg::getParameterRefusal(observer->warmlingModelBrood)) return why;
   // The sizes as the model's display shows them.
@@ -57,22 +43,23 @@ const char* worldRefusal(WarmlingObserverBrood* observer, char (&text)[300]) {
     return msg::probeAsInt(msg::getProbeForVariable_inClass(probeLibrary, variable, msg::getClass(model)), model);
   };
   const int width = size("worldXSize"), height = size("worldYSize");
-  unsigned widest, tallest;
-  if (zoomToShow(static_cast<unsigned>(width), static_cast<unsigned>(height), &widest, &tallest)) return nullptr;
+  if (voduva_raster_canHold(static_cast<unsigned>(width), static_cast<unsigned>(height))) return nullptr;
   std::snprintf(text, sizeof text,
-                "A world of %d by %d cells is larger than this screen can show: at most %u by %u.\n", width, height,
-                widest, tallest);
+                "A world of %d by %d cells is larger than the display can show: at most %llu cells a side and %llu "
+                "in all.\n",
+                width, height, maxRasterSide, maxRasterPixels);
   return text;
 }
 
-// The refusal goes to the terminal as a warning and to the person in a
-// dialog, which waits for OK.
+// The refusal goes to the terminal as a warning, which the message window
+// keeps as a line of its log, and to the person in a dialog that waits for
+// OK: the reason, then what to do about it.
 void showRefusal(const char* why) {
   msg::raiseEvent(WarningMessage, "%s", why);
-  std::string message(why);
-  message += "Correct the model's parameters, then press Next or Start.";
-  msg::eval(globalTkInterp, "tk_messageBox -icon warning -type ok -title %s -message %s",
-            tclQuote("The world cannot be built").c_str(), tclQuote(message.c_str()).c_str());
+  const std::string reason(why, std::strcspn(why, "\n"));
+  msg::eval(globalTkInterp, "tk_messageBox -icon warning -type ok -title %s -message %s -detail %s",
+            tclQuote("The world cannot be built").c_str(), tclQuote(reason.c_str()).c_str(),
+            tclQuote("Correct the model's parameters, then press Next or Start.").c_str());
 }
 
 }  // namespace
@@ -101,7 +88,7 @@ id WarmlingObserverBrood::buildObjects() {
   // Parameters edited in the probe displays until Start or Next take
   // effect, as the model is built after this wait.
   msg::setStateStopped(controlPanel);
-  // A world the model cannot build or the screen cannot show is refused,
+  // A world the model cannot build or the display cannot show is refused,
   // and the run waits again for a better value.
   char text[300];
   for (const char* why; msg::getState(controlPanel) != ControlStateQuit && (why = worldRefusal(this, text));) {
@@ -124,9 +111,8 @@ id WarmlingObserverBrood::buildObjects() {
   worldRaster = msg::createEnd(worldRaster);
   msg::enableDestroyNotification_notificationMethod(worldRaster, this, msg::_worldRasterDeath_.sel);
   msg::setColormap(worldRaster, colormap);
-  unsigned widest, tallest;
-  msg::setZoomFactor(worldRaster, zoomToShow(msg::getSizeX(world), msg::getSizeY(world), &widest, &tallest));
   msg::setWidth_Height(worldRaster, msg::getSizeX(world), msg::getSizeY(world));
+  msg::fitZoomUpTo(worldRaster, preferredZoom);
   msg::setWindowTitle(worldRaster, "Heat World");
   msg::pack(worldRaster);
 

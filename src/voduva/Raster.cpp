@@ -84,6 +84,60 @@ void registerBlock(id zone, RasterBitmap* bitmap, id owner, const unsigned long*
   bitmap->colorCount += count;
 }
 
+unsigned viewWidth(Raster* raster) { return std::min(raster->width, voduva_raster_roomWidth(raster)); }
+unsigned viewHeight(Raster* raster) { return std::min(raster->height, voduva_raster_roomHeight(raster)); }
+
+// Where the picture is larger than the window, a scroll bar on that axis
+// packed beside the raster's frame in its parent; moving it moves the view.
+// The wheel scrolls up and down, or left and right with Shift.
+const char* const ScrollProcs = R"tcl(
+proc voduva_rasterBar {raster frame axis picture view origin} {
+  set bar $frame[string toupper $axis]Bar
+  if {$picture <= $view} {
+    destroy $bar
+    return
+  }
+  if {![winfo exists $bar]} {
+    if {$axis eq "x"} {
+      scrollbar $bar -orient horizontal
+      set place {-side bottom -fill x}
+    } else {
+      scrollbar $bar -orient vertical
+      set place {-side right -fill y}
+    }
+    if {[winfo manager $frame] eq "pack"} {lappend place -before $frame}
+    pack $bar {*}$place
+  }
+  $bar configure -command [list voduva_rasterScroll $raster $axis $picture $view]
+  $bar set [expr {double($origin) / $picture}] [expr {double($origin + $view) / $picture}]
+}
+proc voduva_rasterScroll {raster axis picture view how amount {unit units}} {
+  set x [$raster getViewX]
+  set y [$raster getViewY]
+  set step [expr {$unit eq "pages" ? $view * 9 / 10 : max($view / 20, 1)}]
+  switch -- $how {
+    moveto {set $axis [expr {round($amount * $picture)}]}
+    scroll {set $axis [expr {[set $axis] + int($amount) * $step}]}
+  }
+  $raster setViewX: $x Y: $y
+}
+proc voduva_rasterWheel {frame axis amount} {
+  set bar $frame[string toupper $axis]Bar
+  if {[winfo exists $bar]} {{*}[$bar cget -command] scroll $amount units}
+}
+)tcl";
+
+// Keeps the view inside the picture and the scroll bars at the view.
+void showView(Raster* raster) {
+  const unsigned width = viewWidth(raster), height = viewHeight(raster);
+  raster->viewX = std::clamp(raster->viewX, 0, static_cast<int>(raster->width - width));
+  raster->viewY = std::clamp(raster->viewY, 0, static_cast<int>(raster->height - height));
+  const char* name = msg::getObjectName(raster);
+  const char* frame = raster->widgetName;
+  msg::eval(globalTkInterp, "voduva_rasterBar %s %s x %u %u %d; voduva_rasterBar %s %s y %u %u %d", name, frame,
+            raster->width, width, raster->viewX, name, frame, raster->height, height, raster->viewY);
+}
+
 }  // namespace
 
 id Raster::createBegin(Class cls, id zone) {
@@ -102,8 +156,16 @@ id Raster::createEnd() {
   msg::eval(globalTkInterp, "bind %s <Expose> {%s drawSelf}", widgetName, name);
   msg::eval(globalTkInterp, "bind %s <ButtonPress> { %s handleButton: %s X: %s Y: %s }", widgetName, name, "%b",
             "%x", "%y");
+  msg::eval(globalTkInterp, "%s", ScrollProcs);
+  const struct {
+    const char *event, *scroll;
+  } wheel[] = {{"Button-4", "y -1"}, {"Button-5", "y 1"}, {"Shift-Button-4", "x -1"}, {"Shift-Button-5", "x 1"}};
+  for (const auto& w : wheel)
+    msg::eval(globalTkInterp, "bind %s <%s> {voduva_rasterWheel %s %s}", widgetName, w.event, widgetName, w.scroll);
   voduva_raster_createContext(this);
   voduva_raster_createPixmap(this);
+  ArchivedGeometryWidget::setWidth_Height(viewWidth(this), viewHeight(this));
+  showView(this);
   msg::updateSize(this);
   return this;
 }
@@ -125,24 +187,39 @@ unsigned Raster::getHeight() { return height; }
 id Raster::setWidth(unsigned newWidth) { return msg::setWidth_Height(this, newWidth, height); }
 id Raster::setHeight(unsigned newHeight) { return msg::setWidth_Height(this, width, newHeight); }
 
-// Before createEnd there is only the size to keep.
+// Before createEnd there is only the size to keep. The window takes the
+// picture's size, or the room on the screen and a view that scrolls.
 id Raster::setWidth_Height(unsigned newWidth, unsigned newHeight) {
   if (!private_) {
     width = newWidth;
     height = newHeight;
     return this;
   }
-  if (newWidth < width || newHeight < height)
-    Tk_GeometryRequest(topLevelOf(private_->tkwin), static_cast<int>(newWidth), static_cast<int>(newHeight));
-  voduva_raster_savePixmap(this);
+  if (!voduva_raster_takes(this, newWidth, newHeight)) return this;
   const unsigned oldWidth = width, oldHeight = height;
   width = newWidth;
   height = newHeight;
-  ArchivedGeometryWidget::setWidth_Height(newWidth, newHeight);
+  if (newWidth < oldWidth || newHeight < oldHeight)
+    Tk_GeometryRequest(topLevelOf(private_->tkwin), static_cast<int>(viewWidth(this)),
+                       static_cast<int>(viewHeight(this)));
+  voduva_raster_savePixmap(this);
+  ArchivedGeometryWidget::setWidth_Height(viewWidth(this), viewHeight(this));
   voduva_raster_createPixmap(this);
   msg::erase(this);
   voduva_raster_copy(this, std::min(oldWidth, newWidth), std::min(oldHeight, newHeight));
   voduva_raster_dropOldPixmap(this);
+  showView(this);
+  return msg::drawSelf(this);
+}
+
+int Raster::getViewX() { return viewX; }
+int Raster::getViewY() { return viewY; }
+
+id Raster::setViewX_Y(int x, int y) {
+  viewX = x;
+  viewY = y;
+  if (!private_) return this;
+  showView(this);
   return msg::drawSelf(this);
 }
 
@@ -176,9 +253,12 @@ id Raster::setButton_Client_Message(int button, id client, SEL sel) {
   return this;
 }
 
+// The click is in the window; the client is told the pixel of the picture.
+id Raster::handleButton_X_Y(int button, int x, int y) { return sendButton(button, x + viewX, y + viewY); }
+
 // X reports the wheel as buttons 4 and 5, so an unknown button is only
 // reported: it must not end the program.
-id Raster::handleButton_X_Y(int button, int x, int y) {
+id Raster::sendButton(int button, int x, int y) {
   const ButtonSlot slot = slotOf(this, button);
   if (!slot.client) {
     raiseAt(WarningMessage, "-[Raster handleButton:X:Y:]", "Button %d out of range.\n", button);
@@ -232,11 +312,12 @@ id Raster::drawSelf() {
 }
 
 // The frame of a raster with a parent of its own outlives the raster, so
-// its bindings, which name the raster, go first.
+// its bindings and scroll bars, which name the raster, go first.
 void Raster::drop() {
   if (!destroyedFlag)
-    msg::eval(globalTkInterp, "if {[winfo exists %s]} {bind %s <Expose> {}; bind %s <ButtonPress> {}}", widgetName,
-              widgetName, widgetName);
+    msg::eval(globalTkInterp,
+              "if {[winfo exists %s]} {foreach event [bind %s] {bind %s $event {}}}; destroy %sXBar %sYBar",
+              widgetName, widgetName, widgetName, widgetName, widgetName);
   voduva_raster_drop(this);
   ArchivedGeometryWidget::drop();
 }
@@ -252,6 +333,27 @@ void voduva_raster_create(Raster* raster) {
   std::memset(store, 0, sizeof *store);
   store->tkwin = tkwin;
   raster->private_ = store;
+}
+
+bool voduva_raster_canHold(unsigned long long width, unsigned long long height) {
+  return width <= maxRasterSide && height <= maxRasterSide && width * height <= maxRasterPixels;
+}
+
+bool voduva_raster_takes(Raster* raster, unsigned long long width, unsigned long long height) {
+  if (voduva_raster_canHold(width, height)) return true;
+  raiseAt(WarningMessage, "voduva_raster_takes",
+          "A picture of %llu by %llu pixels is larger than a raster holds: at most %llu pixels a side and %llu in "
+          "all. The raster stays %u by %u.\n",
+          width, height, maxRasterSide, maxRasterPixels, raster->width, raster->height);
+  return false;
+}
+
+unsigned voduva_raster_roomWidth(Raster* raster) {
+  return static_cast<unsigned>(WidthOfScreen(Tk_Screen(raster->private_->tkwin))) * 3 / 4;
+}
+
+unsigned voduva_raster_roomHeight(Raster* raster) {
+  return static_cast<unsigned>(HeightOfScreen(Tk_Screen(raster->private_->tkwin))) * 3 / 4;
 }
 
 void voduva_raster_createContext(Raster* raster) {
@@ -338,8 +440,8 @@ void voduva_raster_rectangle(Raster* raster, int x, int y, int width, int height
 void voduva_raster_flush(Raster* raster) {
   RasterStore* store = raster->private_;
   if (!raster->width || !raster->height) return;
-  XCopyArea(displayOf(raster), backStore(raster), Tk_WindowId(store->tkwin), store->gc, 0, 0, raster->width,
-            raster->height, 0, 0);
+  XCopyArea(displayOf(raster), backStore(raster), Tk_WindowId(store->tkwin), store->gc, raster->viewX,
+            raster->viewY, viewWidth(raster), viewHeight(raster), 0, 0);
 }
 
 void voduva_raster_clear(Raster* raster, unsigned width, unsigned height) {
@@ -395,6 +497,8 @@ REGISTER_CLASS(Raster, ArchivedGeometryWidget,
   ivar(&Raster::eraseColor, "eraseColor"),
   ivar(&Raster::width, "width"),
   ivar(&Raster::height, "height"),
+  ivar(&Raster::viewX, "viewX"),
+  ivar(&Raster::viewY, "viewY"),
   classMethod<&Raster::createBegin>(msg::createBegin),
   phase(Phase::Creating),
   method<&Raster::createEnd>(msg::createEnd),
@@ -406,6 +510,9 @@ REGISTER_CLASS(Raster, ArchivedGeometryWidget,
   method<&Raster::setWidth>(msg::setWidth),
   method<&Raster::setHeight>(msg::setHeight),
   method<&Raster::setWidth_Height>(msg::setWidth_Height),
+  method<&Raster::getViewX>(msg::getViewX),
+  method<&Raster::getViewY>(msg::getViewY),
+  method<&Raster::setViewX_Y>(msg::setViewX_Y),
   method<&Raster::setButton_Client_Message>(msg::setButton_Client_Message),
   method<&Raster::handleButton_X_Y>(msg::handleButton_X_Y),
   method<&Raster::drawPointX_Y_Color>(msg::drawPointX_Y_Color),

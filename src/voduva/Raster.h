@@ -1,6 +1,7 @@
 // A raster: a frame showing a picture that the simulation draws into an
 // off-screen back store and copies to the window on request, in colours of
-// an attached colour map.
+// an attached colour map. A picture larger than the room on the screen is
+// shown in a window of that room, with scroll bars beside it.
 #pragma once
 
 #include <tk.h>
@@ -38,6 +39,7 @@ struct Raster : ArchivedGeometryWidget {
   RasterStore* private_;
   int eraseColor;  // -1 until a colour map is attached
   unsigned width, height;
+  int viewX, viewY;  // the picture's pixel at the window's top left corner
 
   static id createBegin(Class cls, id zone);
 
@@ -52,8 +54,13 @@ struct Raster : ArchivedGeometryWidget {
   id setWidth(unsigned newWidth);
   id setHeight(unsigned newHeight);
   id setWidth_Height(unsigned newWidth, unsigned newHeight);
+  int getViewX();
+  int getViewY();
+  id setViewX_Y(int x, int y);
   id setButton_Client_Message(int button, id client, SEL sel);
   id handleButton_X_Y(int button, int x, int y);
+  // Tells the button's client of a click at x, y (in its terms).
+  id sendButton(int button, int x, int y);
   id drawPointX_Y_Color(int x, int y, unsigned char color);
   id fillRectangleX0_Y0_X1_Y1_Color(int x0, int y0, int x1, int y1, unsigned char color);
   id ellipseX0_Y0_X1_Y1_Width_Color(int x0, int y0, int x1, int y1, unsigned penWidth, unsigned char color);
@@ -65,10 +72,23 @@ struct Raster : ArchivedGeometryWidget {
   void drop();
 };
 
+// The largest picture a raster holds: X has pixmaps of at most 32767 pixels
+// a side, and the count keeps the display's memory for one back store
+// within a quarter of a gigabyte.
+constexpr unsigned long long maxRasterSide = 32767, maxRasterPixels = 1ull << 26;
+bool voduva_raster_canHold(unsigned long long width, unsigned long long height);
+
 // The raster layer: the back store of a raster, drawn with Xlib through
 // Tk's display. Coordinates are pixels; colours are colour indexes.
 void voduva_raster_create(Raster* raster);
 void voduva_raster_createContext(Raster* raster);
+// Answers whether the raster can take a picture of that size, warning
+// when it cannot.
+bool voduva_raster_takes(Raster* raster, unsigned long long width, unsigned long long height);
+// The room the raster's window takes at most: three quarters of the screen
+// each way, so that the windows beside it stay in reach.
+unsigned voduva_raster_roomWidth(Raster* raster);
+unsigned voduva_raster_roomHeight(Raster* raster);
 void voduva_raster_createPixmap(Raster* raster);
 void voduva_raster_setColormap(Raster* raster);
 void voduva_raster_erase(Raster* raster);

@@ -17,6 +17,16 @@ int zoom(const ZoomRaster* raster) { return static_cast<int>(raster->zoomFactor)
 
 const char* const parentEvents[] = {"Configure", "Expose"};
 
+// The largest zoom at which the whole picture fits the room on the screen;
+// 1 when none does, and the raster scrolls.
+unsigned fittingZoom(ZoomRaster* raster) {
+  return std::max(std::min(voduva_raster_roomWidth(raster) / std::max(raster->logicalWidth, 1u),
+                           voduva_raster_roomHeight(raster) / std::max(raster->logicalHeight, 1u)),
+                  1u);
+}
+
+unsigned long long zoomed(unsigned cells, unsigned zoom) { return static_cast<unsigned long long>(cells) * zoom; }
+
 }  // namespace
 
 id ZoomRaster::createEnd() {
@@ -43,6 +53,8 @@ id ZoomRaster::setZoomFactor(unsigned newZoom) {
             zoomFactor);
     return this;
   }
+  if (private_ && !voduva_raster_takes(this, zoomed(logicalWidth, newZoom), zoomed(logicalHeight, newZoom)))
+    return this;
   zoomFactor = newZoom;
   return msg::setWidth_Height(this, logicalWidth, logicalHeight);
 }
@@ -54,18 +66,27 @@ id ZoomRaster::decreaseZoom() {
   return this;
 }
 
+id ZoomRaster::fitZoomUpTo(unsigned largest) {
+  return msg::setZoomFactor(this, std::clamp(fittingZoom(this), 1u, std::max(largest, 1u)));
+}
+
 unsigned ZoomRaster::getWidth() { return logicalWidth; }
 unsigned ZoomRaster::getHeight() { return logicalHeight; }
 
-// Before createEnd the size is the pixel size, as the zoom is 1 then.
+// Before createEnd the size is the pixel size, as the zoom is 1 then. The
+// window keeps to whole cells and the picture's shape, unless it scrolls.
 id ZoomRaster::setWidth_Height(unsigned newWidth, unsigned newHeight) {
   if (!private_) return Raster::setWidth_Height(newWidth, newHeight);
+  if (!voduva_raster_takes(this, zoomed(newWidth, zoomFactor), zoomed(newHeight, zoomFactor))) return this;
   logicalWidth = newWidth;
   logicalHeight = newHeight;
   Raster::setWidth_Height(newWidth * zoomFactor, newHeight * zoomFactor);
   const char* top = parentPath(this);
-  msg::eval(globalTkInterp, "wm grid %s %u %u %u %u; wm aspect %s %u %u %u %u", top, zoomFactor, zoomFactor,
-            logicalWidth, logicalHeight, top, logicalWidth, logicalHeight, logicalWidth, logicalHeight);
+  if (width <= voduva_raster_roomWidth(this) && height <= voduva_raster_roomHeight(this))
+    msg::eval(globalTkInterp, "wm grid %s %u %u %u %u; wm aspect %s %u %u %u %u", top, zoomFactor, zoomFactor,
+              logicalWidth, logicalHeight, top, logicalWidth, logicalHeight, logicalWidth, logicalHeight);
+  else
+    msg::eval(globalTkInterp, "wm grid %s {} {} {} {}; wm aspect %s {} {} {} {}", top, top);
   return this;
 }
 
@@ -78,7 +99,7 @@ id ZoomRaster::pack() {
 id ZoomRaster::handleConfigureWidth_Height(unsigned newWidth, unsigned newHeight) {
   if (!configureFlag || !logicalWidth || !logicalHeight) return this;
   const unsigned newZoom = std::max({newWidth / logicalWidth, newHeight / logicalHeight, 1u});
-  return msg::setZoomFactor(this, newZoom);
+  return msg::setZoomFactor(this, std::min(newZoom, fittingZoom(this)));
 }
 
 id ZoomRaster::handleExposeWidth_Height(unsigned newWidth, unsigned newHeight) {
@@ -126,7 +147,7 @@ id ZoomRaster::draw_X_Y(id object, int x, int y) { return Raster::draw_X_Y(objec
 // The cell under the pointer, as drawPointX:Y:Color: paints it.
 id ZoomRaster::handleButton_X_Y(int button, int x, int y) {
   const int z = zoom(this);
-  return Raster::handleButton_X_Y(button, x / z, y / z);
+  return sendButton(button, (x + viewX) / z, (y + viewY) / z);
 }
 
 // The bindings on the parent name the raster, and an explicit parent
@@ -151,6 +172,7 @@ REGISTER_CLASS(ZoomRaster, Raster,
   method<&ZoomRaster::setZoomFactor>(msg::setZoomFactor),
   method<&ZoomRaster::increaseZoom>(msg::increaseZoom),
   method<&ZoomRaster::decreaseZoom>(msg::decreaseZoom),
+  method<&ZoomRaster::fitZoomUpTo>(msg::fitZoomUpTo),
   method<&ZoomRaster::getWidth>(msg::getWidth),
   method<&ZoomRaster::getHeight>(msg::getHeight),
   method<&ZoomRaster::setWidth_Height>(msg::setWidth_Height),

@@ -1,5 +1,6 @@
 // A raster addressed in logical cells, each drawn as a square of zoom
-// pixels; the zoom follows the top-level window when the user resizes it.
+// pixels; the zoom follows the top-level window when the user resizes it,
+// up to the largest at which the picture fits the room on the screen.
 #pragma once
 
 #include "voduva/Raster.h"
@@ -17,6 +18,9 @@ struct ZoomRaster : Raster {
   id setZoomFactor(unsigned zoom);
   id increaseZoom();
   id decreaseZoom();
+  // The largest zoom up to the given one at which the whole picture fits
+  // the room on the screen; 1 when none does, and the raster scrolls.
+  id fitZoomUpTo(unsigned largest);
   unsigned getWidth();
   unsigned getHeight();
   id setWidth_Height(unsigned newWidth, unsigned newHeight);

@@ -21,6 +21,9 @@ inline const Message<unsigned char()> nextFreeColor{"nextFreeColor"};
 // Raster.
 inline const Message<id(id)> setColormap{"setColormap:"};
 inline const Message<id()> getColormap{"getColormap"};
+inline const Message<int()> getViewX{"getViewX"};
+inline const Message<int()> getViewY{"getViewY"};
+inline const Message<id(int, int)> setViewX_Y{"setViewX:Y:"};
 inline const Message<id(int, id, SEL)> setButton_Client_Message{"setButton:Client:Message:"};
 inline const Message<id(int, int, int)> handleButton_X_Y{"handleButton:X:Y:"};
 inline const Message<id(int, int, unsigned char)> drawPointX_Y_Color{"drawPointX:Y:Color:"};
@@ -43,6 +46,7 @@ inline const Message<unsigned()> getZoomFactor{"getZoomFactor"};
 inline const Message<id(unsigned)> setZoomFactor{"setZoomFactor:"};
 inline const Message<id()> increaseZoom{"increaseZoom"};
 inline const Message<id()> decreaseZoom{"decreaseZoom"};
+inline const Message<id(unsigned)> fitZoomUpTo{"fitZoomUpTo:"};
 inline const Message<id(int, int, int, int, unsigned char)> fillCenteredRectangleX0_Y0_X1_Y1_Color{
     "fillCenteredRectangleX0:Y0:X1:Y1:Color:"};
 inline const Message<id(unsigned, unsigned)> handleConfigureWidth_Height{"handleConfigureWidth:Height:"};

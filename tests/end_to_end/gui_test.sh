@@ -5,47 +5,14 @@
 # Usage: gui_test.sh <rarevadiv program>
 set -u
 program=$(realpath "$1")
-work=$(mktemp -d)
-server=0 pid=0
-cleanup() {
-  [ "$pid" -gt 0 ] && kill "$pid" 2>/dev/null
-  [ "$server" -gt 0 ] && kill "$server" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-. "$(dirname "$0")/check.sh"
-needs Xvfb xdotool import convert cc wish8.6
+. "$(dirname "$0")/x_session.sh"
+needs cc wish8.6
 
-# Waits up to ten seconds for the condition, a shell text evaluated anew
-# at each try.
-await() {  # await <condition>
-  for _ in $(seq 100); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-window() { xdotool search --name "$1" 2>/dev/null | head -1; }
-title() { xdotool getwindowname "$1" 2>/dev/null; }
 geometry() {  # geometry <window> X|Y|WIDTH|HEIGHT
   xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n "s/^$2=//p"
 }
-# The run-control window is found by its geometry record, as its title
-# shows the time.
-controls() { xdotool search --classname '^theTopLevelBrood-actionCache-panelWidget$' 2>/dev/null | head -1; }
-press() {  # press <button>: the run-control buttons stand 36 pixels apart
-  local row
-  case $1 in Start) row=0 ;; Stop) row=1 ;; Next) row=2 ;; Save) row=3 ;; Quit) row=4 ;; esac
-  xdotool mousemove --window "$(controls)" 60 $((row * 36 + 18)) click 1
-}
-now() { title "$(controls)"; }
 # A picture of the window (import asks for a click without one).
 shot() { if [ -n "$1" ]; then import -window "$1" "$2" 2>/dev/null; else : >"$2"; fi; }
-# The number of pixels of the colour in the picture.
-pixels() {  # pixels <png> <colour>
-  convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
-}
 
 # A window manager's close: WM_DELETE_WINDOW sent to the window, as a
 # client message through the X server.
@@ -87,20 +54,6 @@ shows() { messages | grep -qxF -- "$1"; }
 # The note shown under an entry is a window titled with its text.
 noted() { test -n "$(window "^$1\$")"; }
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
-server=$!
-exec 3>&-
-await 'test -s "$work/display"' || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -1 "$work/display")
-export HOME=$work/home
-mkdir -p "$HOME"
-# Fontconfig, which Tk's fonts load, keeps its caches to the end of the
-# process: that is the library's memory, not a leak of the program's (for
-# the sanitizer build).
-echo "leak:libfontconfig.so" >"$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-cd "$work" || exit 1
 
 start() {  # start <options...>: the program, its output in $work
   "$program" "$@" >"$work/stdout" 2>"$work/stderr" &
@@ -109,11 +62,7 @@ start() {  # start <options...>: the program, its output in $work
 # ended <what> [<expected>]: the program has gone, with status 0 and nothing
 # on standard error but the expected text.
 ended() {
-  check "$1: the program ends" await '! kill -0 $pid 2>/dev/null'
-  kill "$pid" 2>/dev/null  # one that went on would hold the script
-  wait "$pid"
-  check "$1: the program exits with status 0" test $? -eq 0
-  pid=0
+  gone "$1"
   printf '%s' "${2:-}" >"$work/expected-stderr"
   check "$1: nothing else on standard error" cmp -s "$work/stderr" "$work/expected-stderr"
   cmp -s "$work/stderr" "$work/expected-stderr" || head -20 "$work/stderr"
@@ -321,10 +270,6 @@ press Next
 check "the run goes on after a failed Save" await 'test "$(now)" = 0'
 check "a failed Save leaves the archive as it was" cmp -s "$HOME/.broodArchiver" "$work/archive-before-save"
 press Quit
-check "after a failed Save Quit ends the program" await '! kill -0 $pid 2>/dev/null'
-wait "$pid"
-check "after a failed Save the program exits with status 0" test $? -eq 0
-pid=0
-check "the failed Save's warning is all that is on standard error" \
-  test "$(grep -cv -e '^\*\*\* ' -e '^> lisp archive ' "$work/stderr")" -eq 0
+gone "Quit after a failed Save"
+check "the failed Save's warning is all that is on standard error" only -e '^\*\*\* ' -e '^> lisp archive '
 finish

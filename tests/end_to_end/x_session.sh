@@ -12,7 +12,7 @@ cleanup() {
 }
 trap cleanup EXIT
 . "$(dirname "${BASH_SOURCE[0]}")/check.sh"
-needs Xvfb xdotool import
+needs Xvfb xdotool import convert
 
 await() {  # await <condition>: up to ten seconds
   for _ in $(seq 100); do
@@ -29,6 +29,21 @@ press() {  # press <button>: the run-control buttons stand 36 pixels apart
   xdotool mousemove --window "$(controls)" 60 $((row * 36 + 18)) click 1
 }
 now() { xdotool getwindowname "$(controls)" 2>/dev/null; }
+# The number of pixels of the colour in the picture.
+pixels() {  # pixels <png> <colour>
+  convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
+}
+# gone <what>: the program has ended, with status 0.
+gone() {
+  check "$1: the program ends" await '! kill -0 $pid 2>/dev/null'
+  kill "$pid" 2>/dev/null  # one that went on would hold the script
+  wait "$pid"
+  check "$1: the program exits with status 0" test $? -eq 0
+  pid=0
+}
+# only <grep patterns...>: no line on the program's standard error but
+# those the patterns match.
+only() { test "$(grep -cv "$@" "$work/stderr")" -eq 0; }
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &

@@ -313,3 +313,123 @@ TEST_F(RasterTest, ZoomRasterInsideAnInnerFrameIsAnError) {
   msg::drop(inner);
   msg::drop(top);
 }
+
+// The screen of the tests is 1024 by 768: a raster's window takes at most
+// 768 by 576 of it.
+TEST_F(RasterTest, APictureLargerThanTheRoomScrollsAndClicksFindThePixelShown) {
+  Raster* raster = make("Raster", 1000, 700);
+  msg::pack(raster);
+  const std::string frame = raster->widgetName, xBar = frame + "XBar", yBar = frame + "YBar";
+  run("update");
+  EXPECT_EQ(run(frame + " cget -width") + "x" + run(frame + " cget -height"), "768x576");
+  EXPECT_EQ(run(xBar + " get"), "0.0 0.768");
+  EXPECT_EQ(run(yBar + " get"), "0.0 0.8228571428571428");
+
+  // The far corner, reached past the end: the view stops at the picture's edge.
+  msg::fillRectangleX0_Y0_X1_Y1_Color(raster, 990, 690, 1000, 700, Green);
+  msg::setViewX_Y(raster, 2000, 2000);
+  EXPECT_EQ(msg::getViewX(raster), 232);
+  EXPECT_EQ(msg::getViewY(raster), 124);
+  EXPECT_EQ(run(xBar + " get"), "0.232 1.0");
+  const Window window = Tk_WindowId(raster->private_->tkwin);
+  EXPECT_EQ(pixelAt(raster, window, 767, 575), pixel(Green));
+  EXPECT_EQ(pixelAt(raster, window, 757, 565), black());
+
+  Raster* client = make("Raster", 5, 5);
+  msg::setButton_Client_Message(raster, 1, client, msg::setWidth_Height.sel);
+  run("event generate " + frame + " <ButtonPress-1> -x 760 -y 570");
+  drain();
+  EXPECT_EQ(msg::getWidth(client), 992u);
+  EXPECT_EQ(msg::getHeight(client), 694u);
+
+  // The bars and the wheel move the view as Tk's bindings drive them.
+  const struct {
+    std::string command;
+    int x, y;
+  } moves[] = {
+      {"{*}[" + xBar + " cget -command] moveto 0", 0, 124},
+      {"{*}[" + xBar + " cget -command] scroll 1 pages", 768 * 9 / 10, 124},
+      {"{*}[" + yBar + " cget -command] scroll -1 units", 691, 124 - 576 / 20},
+      {"event generate " + frame + " <ButtonPress-4>", 691, 124 - 2 * (576 / 20)},
+      {"event generate " + frame + " <Shift-ButtonPress-5>", 691 + 768 / 20, 124 - 2 * (576 / 20)},
+  };
+  for (const auto& m : moves) {
+    run(m.command);
+    drain();
+    EXPECT_EQ(msg::getViewX(raster), std::min(m.x, 232)) << m.command;
+    EXPECT_EQ(msg::getViewY(raster), m.y) << m.command;
+  }
+
+  // Once the picture fits, the bars go and the whole of it shows.
+  msg::setWidth_Height(raster, 500, 300);
+  EXPECT_EQ(run("winfo exists " + xBar) + run("winfo exists " + yBar), "00");
+  EXPECT_EQ(msg::getViewX(raster), 0);
+  EXPECT_EQ(msg::getViewY(raster), 0);
+  EXPECT_EQ(run(frame + " cget -width") + "x" + run(frame + " cget -height"), "500x300");
+}
+
+TEST_F(RasterTest, ZoomFitsTheRoomOrScrollsAtOne) {
+  const struct {
+    unsigned width, height, largest, zoom;
+    bool scrolls;
+  } cases[] = {
+      {80, 80, 4, 4, false},  {300, 200, 4, 2, false}, {100, 10, 3, 3, false},
+      {800, 100, 4, 1, true}, {1000, 1000, 4, 1, true}, {20, 5000, 4, 1, true},
+  };
+  for (const auto& c : cases) {
+    auto* zoom = static_cast<ZoomRaster*>(make("ZoomRaster", 10, 10));
+    msg::pack(zoom);
+    msg::setWidth_Height(zoom, c.width, c.height);
+    msg::fitZoomUpTo(zoom, c.largest);
+    const std::string top = msg::getWidgetName(zoom->parent), frame = zoom->widgetName;
+    EXPECT_EQ(msg::getZoomFactor(zoom), c.zoom) << c.width << "x" << c.height;
+    EXPECT_EQ(run("winfo exists " + frame + "XBar") == "1" || run("winfo exists " + frame + "YBar") == "1", c.scrolls)
+        << c.width << "x" << c.height;
+    // Whole cells and the picture's shape only for a window that shows it all.
+    EXPECT_EQ(run("wm grid " + top).empty(), c.scrolls) << c.width << "x" << c.height;
+    // The window's own resizes, the scroll bars' among them, never zoom past the room.
+    run("update");
+    msg::handleConfigureWidth_Height(zoom, 2000, 2000);
+    EXPECT_EQ(msg::getZoomFactor(zoom), c.scrolls ? 1u : std::min(768 / c.width, 576 / c.height))
+        << c.width << "x" << c.height;
+  }
+
+  // A click in the scrolled view finds the cell under it.
+  auto* zoom = static_cast<ZoomRaster*>(make("ZoomRaster", 400, 300));
+  msg::setZoomFactor(zoom, 2);
+  msg::setViewX_Y(zoom, 800, 600);
+  Raster* client = make("Raster", 5, 5);
+  msg::setButton_Client_Message(zoom, 3, client, msg::setWidth_Height.sel);
+  msg::handleButton_X_Y(zoom, 3, 11, 575);
+  EXPECT_EQ(msg::getWidth(client), (32u + 11) / 2);
+  EXPECT_EQ(msg::getHeight(client), (24u + 575) / 2);
+}
+
+TEST_F(RasterTest, PicturesBeyondWhatTheDisplayHoldsAreRefused) {
+  const struct {
+    unsigned long long width, height;
+    bool held;
+  } sizes[] = {{32767, 1, true}, {32768, 1, false}, {1, 32768, false}, {8192, 8192, true}, {8193, 8192, false}};
+  for (const auto& s : sizes) EXPECT_EQ(voduva_raster_canHold(s.width, s.height), s.held) << s.width << "x" << s.height;
+
+  auto* zoom = static_cast<ZoomRaster*>(make("ZoomRaster", 100, 100));
+  msg::setZoomFactor(zoom, 2);
+  const struct {
+    std::function<void()> action;
+    const char* report;
+  } cases[] = {
+      {[&] { msg::setWidth_Height(zoom, 20000, 10); },
+       "A picture of 40000 by 20 pixels is larger than a raster holds: at most 32767 pixels a side and 67108864 in "
+       "all. The raster stays 200 by 200.\n"},
+      {[&] { msg::setZoomFactor(zoom, 400); }, "A picture of 40000 by 40000 pixels"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    c.action();
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find(c.report), std::string::npos) << report;
+    EXPECT_EQ(msg::getZoomFactor(zoom), 2u);
+    EXPECT_EQ(msg::getWidth(zoom), 100u);
+    EXPECT_EQ(zoom->width, 200u);
+  }
+}
