@@ -1,6 +1,6 @@
 // The warmling step as a new model first writes it, every read and write a
 // plain message, held to the model's own step: from one seed both give the
-// same runs. The guide to writing a model shows this step.
+// same runs.
 #include <gtest/gtest.h>
 
 #include <cmath>
