@@ -84,8 +84,9 @@ void PermutedIndex_c::updatePermutation() {
   p->touchedFlag = p->untouchedFlag = NO;
   if (n) {
     id walk = msg::begin(p->collection, _obj_scratchZone);
+    const auto next = imp_cast<id (*)(id, SEL)>(get_imp(walk->isa, msg::next.sel));  // found once for the walk
     for (unsigned i = 0; i < n; i++) {
-      const id member = msg::next(walk);
+      const id member = next ? next(walk, msg::next.sel) : msg::next(walk);
       if (!member && msg::getLoc(walk) != Member) break;
       PermutationItem_c* item = p->itemAt(i);
       item->item = member;
