@@ -112,25 +112,30 @@ void PermutedIndex_c::updatePermutation() {
 
 // For each member, the first item in p's order that has a direction, as a
 // search of p's visited items finds it; a removed item's mark is none.
+// The visited items are listed first, without a branch on each item's
+// direction, which a walk leaves in no order a predictor could follow.
 bool PermutedIndex_c::markVisited(const Permutation_c* p) {
   if (!p->count) return false;
   if (p->count * 2 > markSlots) {
     const id parts = componentZoneOf(zone());
-    if (marks) msg::freeBlock_blockSize(parts, marks, markSlots * sizeof(VisitMark));
+    if (marks) msg::freeBlock_blockSize(parts, marks, markBytes());
     markSlots = 16;
     while (markSlots < p->count * 2) markSlots *= 2;
-    marks = static_cast<VisitMark*>(msg::allocBlock(parts, markSlots * sizeof(VisitMark)));
+    marks = static_cast<VisitMark*>(msg::allocBlock(parts, markBytes()));
     markStamp = 0;
   }
   if (markStamp == 0 || ++markStamp == 0) {  // new marks, or the stamps went round
     std::memset(static_cast<void*>(marks), 0, markSlots * sizeof(VisitMark));
     markStamp = 1;
   }
-  bool marked = false;
+  auto* visited = reinterpret_cast<uint32_t*>(marks + markSlots);
+  unsigned count = 0;
   for (unsigned i = 0; i < p->count; i++) {
-    const PermutationItem_c* item = p->itemAt(i);
-    if (!item->lastDirection) continue;
-    marked = true;
+    visited[count] = i;
+    count += p->itemAt(i)->lastDirection != 0;
+  }
+  for (unsigned v = 0; v < count; v++) {
+    const PermutationItem_c* item = p->itemAt(visited[v]);
     for (unsigned s = markSlot(item->item, markSlots);; s = (s + 1) & (markSlots - 1)) {
       VisitMark& mark = marks[s];
       if (mark.stamp != markStamp) {
@@ -140,8 +145,11 @@ bool PermutedIndex_c::markVisited(const Permutation_c* p) {
       if (mark.member == item->item) break;
     }
   }
-  return marked;
+  return count > 0;
 }
+
+// The marks, then the offsets of the visited items, half as many.
+size_t PermutedIndex_c::markBytes() const { return markSlots * sizeof(VisitMark) + markSlots / 2 * sizeof(uint32_t); }
 
 int32_t PermutedIndex_c::markOf(id member) const {
   for (unsigned s = markSlot(member, markSlots);; s = (s + 1) & (markSlots - 1)) {
@@ -256,7 +264,7 @@ id PermutedIndex_c::reshuffle() {
 void PermutedIndex_c::mapAllocations(mapalloc_t mapalloc) {
   mapInternalObject(mapalloc, collection);
   mapInternalObject(mapalloc, index);
-  if (marks) mapBlock(mapalloc, marks, markSlots * sizeof(VisitMark));
+  if (marks) mapBlock(mapalloc, marks, markBytes());
 }
 
 REGISTER_CLASS(PermutedIndex_c, Index_any,

@@ -30,6 +30,7 @@ struct UniformIntegral_ : Distribution_<Self, T> {
   void fitRangeToGenerator();
   void describeRange(id stream);
 
+ private:
   // Whether a range of span + 1 values can be drawn from this generator;
   // reports it when not.
   bool spanFits(uint32_t span, const char* selector) {
@@ -39,14 +40,12 @@ struct UniformIntegral_ : Distribution_<Self, T> {
     return false;
   }
   static uint32_t spanOf(T min, T max) { return static_cast<uint32_t>(max) - static_cast<uint32_t>(min); }
-
- private:
   uint32_t cutoffFor(uint32_t span, const char* selector);
   void raiseSpanTooWide(uint32_t span, const char* selector);
 };
 
 // A value of [min, min + range - 1] from raw draws of 0..max: raw draws at
-// or above the cutoff, the largest whole multiple of range up to max + 1,
+// or above the cutoff, the largest whole multiple of range not above max,
 // are rejected and the rest taken modulo range. A draw u lies below the
 // cutoff exactly when the next multiple of range above it, u - u % range
 // + range, still fits in max, so one division a draw decides both.
