@@ -81,7 +81,7 @@ void PermutedIndex_c::updatePermutation() {
   const bool marked = markVisited(p);
   const unsigned n = msg::getCount(p->collection);
   reuseItems(p, n);
-  p->touchedFlag = p->untouchedFlag = NO;
+  bool touched = false, untouched = false;
   if (n) {
     id walk = msg::begin(p->collection, _obj_scratchZone);
     const auto next = imp_cast<id (*)(id, SEL)>(get_imp(walk->isa, msg::next.sel));  // found once for the walk
@@ -92,11 +92,13 @@ void PermutedIndex_c::updatePermutation() {
       item->item = member;
       item->position = static_cast<int32_t>(i);
       item->lastDirection = marked ? markOf(member) : 0;
-      if (item->lastDirection == 1) p->touchedFlag = YES;
-      if (item->lastDirection == 0) p->untouchedFlag = YES;
+      touched |= item->lastDirection == 1;
+      untouched |= item->lastDirection == 0;
     }
     msg::drop(walk);
   }
+  p->touchedFlag = touched;
+  p->untouchedFlag = untouched;
   const id distribution = p->rnd ? p->rnd : uniformUnsRand;
   shuffleSlots(distribution, p->block, n);
   const id where = location();
@@ -151,12 +153,12 @@ bool PermutedIndex_c::markVisited(const Permutation_c* p) {
 // The marks, then the offsets of the visited items, half as many.
 size_t PermutedIndex_c::markBytes() const { return markSlots * sizeof(VisitMark) + markSlots / 2 * sizeof(uint32_t); }
 
+// Whether the member was visited is as hard to foretell as a coin: the
+// search branches only on slots taken by other members.
 int32_t PermutedIndex_c::markOf(id member) const {
-  for (unsigned s = markSlot(member, markSlots);; s = (s + 1) & (markSlots - 1)) {
-    const VisitMark& mark = marks[s];
-    if (mark.stamp != markStamp) return 0;
-    if (mark.member == member) return mark.direction;
-  }
+  unsigned s = markSlot(member, markSlots);
+  while ((marks[s].stamp == markStamp) & (marks[s].member != member)) s = (s + 1) & (markSlots - 1);
+  return marks[s].stamp == markStamp ? marks[s].direction : 0;
 }
 
 // The location is computed once per step: once no member is left to visit
