@@ -5,6 +5,7 @@
 #include "collections/collections.h"
 #include "collections/keyed_messages.h"
 #include "defobj/phase.h"
+#include "random/RangeDraws.h"
 #include "random/random.h"
 
 id ListShuffler_c::create_setUniformRandom(Class cls, id zone, id distribution) {
@@ -33,12 +34,10 @@ namespace {
 // or below it: one draw per step.
 template <class Exchange>
 void exchangeDrawn(id distribution, unsigned n, Exchange exchange) {
-  const SEL sel = msg::getUnsignedWithMin_withMax.sel;
-  const IMP found = distribution ? get_imp(distribution->isa, sel) : nullptr;
-  const auto draw = imp_cast<unsigned (*)(id, SEL, unsigned, unsigned)>(found);
+  UnsignedRangeDraws draw(distribution);
   while (n > 1) {
     n--;
-    exchange(n, found ? draw(distribution, sel, 0, n) : msg::getUnsignedWithMin_withMax(distribution, 0, n));
+    exchange(n, draw(0, n));
   }
 }
 

@@ -81,21 +81,24 @@ void PermutedIndex_c::updatePermutation() {
   const bool marked = markVisited(p);
   const unsigned n = msg::getCount(p->collection);
   reuseItems(p, n);
-  p->touchedFlag = p->untouchedFlag = NO;
+  bool touched = false, untouched = false;
   if (n) {
     id walk = msg::begin(p->collection, _obj_scratchZone);
+    const auto next = imp_cast<id (*)(id, SEL)>(get_imp(walk->isa, msg::next.sel));  // found once for the walk
     for (unsigned i = 0; i < n; i++) {
-      const id member = msg::next(walk);
+      const id member = next ? next(walk, msg::next.sel) : msg::next(walk);
       if (!member && msg::getLoc(walk) != Member) break;
       PermutationItem_c* item = p->itemAt(i);
       item->item = member;
       item->position = static_cast<int32_t>(i);
       item->lastDirection = marked ? markOf(member) : 0;
-      if (item->lastDirection == 1) p->touchedFlag = YES;
-      if (item->lastDirection == 0) p->untouchedFlag = YES;
+      touched |= item->lastDirection == 1;
+      untouched |= item->lastDirection == 0;
     }
     msg::drop(walk);
   }
+  p->touchedFlag = touched;
+  p->untouchedFlag = untouched;
   const id distribution = p->rnd ? p->rnd : uniformUnsRand;
   shuffleSlots(distribution, p->block, n);
   const id where = location();
@@ -111,25 +114,30 @@ void PermutedIndex_c::updatePermutation() {
 
 // For each member, the first item in p's order that has a direction, as a
 // search of p's visited items finds it; a removed item's mark is none.
+// The visited items are listed first, without a branch on each item's
+// direction, which a walk leaves in no order a predictor could follow.
 bool PermutedIndex_c::markVisited(const Permutation_c* p) {
   if (!p->count) return false;
   if (p->count * 2 > markSlots) {
     const id parts = componentZoneOf(zone());
-    if (marks) msg::freeBlock_blockSize(parts, marks, markSlots * sizeof(VisitMark));
+    if (marks) msg::freeBlock_blockSize(parts, marks, markBytes());
     markSlots = 16;
     while (markSlots < p->count * 2) markSlots *= 2;
-    marks = static_cast<VisitMark*>(msg::allocBlock(parts, markSlots * sizeof(VisitMark)));
+    marks = static_cast<VisitMark*>(msg::allocBlock(parts, markBytes()));
     markStamp = 0;
   }
   if (markStamp == 0 || ++markStamp == 0) {  // new marks, or the stamps went round
     std::memset(static_cast<void*>(marks), 0, markSlots * sizeof(VisitMark));
     markStamp = 1;
   }
-  bool marked = false;
+  auto* visited = reinterpret_cast<uint32_t*>(marks + markSlots);
+  unsigned count = 0;
   for (unsigned i = 0; i < p->count; i++) {
-    const PermutationItem_c* item = p->itemAt(i);
-    if (!item->lastDirection) continue;
-    marked = true;
+    visited[count] = i;
+    count += p->itemAt(i)->lastDirection != 0;
+  }
+  for (unsigned v = 0; v < count; v++) {
+    const PermutationItem_c* item = p->itemAt(visited[v]);
     for (unsigned s = markSlot(item->item, markSlots);; s = (s + 1) & (markSlots - 1)) {
       VisitMark& mark = marks[s];
       if (mark.stamp != markStamp) {
@@ -139,15 +147,18 @@ bool PermutedIndex_c::markVisited(const Permutation_c* p) {
       if (mark.member == item->item) break;
     }
   }
-  return marked;
+  return count > 0;
 }
 
+// The marks, then the offsets of the visited items, half as many.
+size_t PermutedIndex_c::markBytes() const { return markSlots * sizeof(VisitMark) + markSlots / 2 * sizeof(uint32_t); }
+
+// Whether the member was visited is as hard to foretell as a coin: the
+// search branches only on slots taken by other members.
 int32_t PermutedIndex_c::markOf(id member) const {
-  for (unsigned s = markSlot(member, markSlots);; s = (s + 1) & (markSlots - 1)) {
-    const VisitMark& mark = marks[s];
-    if (mark.stamp != markStamp) return 0;
-    if (mark.member == member) return mark.direction;
-  }
+  unsigned s = markSlot(member, markSlots);
+  while ((marks[s].stamp == markStamp) & (marks[s].member != member)) s = (s + 1) & (markSlots - 1);
+  return marks[s].stamp == markStamp ? marks[s].direction : 0;
 }
 
 // The location is computed once per step: once no member is left to visit
@@ -255,7 +266,7 @@ id PermutedIndex_c::reshuffle() {
 void PermutedIndex_c::mapAllocations(mapalloc_t mapalloc) {
   mapInternalObject(mapalloc, collection);
   mapInternalObject(mapalloc, index);
-  if (marks) mapBlock(mapalloc, marks, markSlots * sizeof(VisitMark));
+  if (marks) mapBlock(mapalloc, marks, markBytes());
 }
 
 REGISTER_CLASS(PermutedIndex_c, Index_any,

@@ -42,6 +42,7 @@ struct PermutedIndex_c : Index_any {
   void clearDirections();
   bool markVisited(const Permutation_c* p);
   int32_t markOf(id member) const;
+  size_t markBytes() const;
 };
 
 extern id id_PermutedIndex_c;

@@ -156,22 +156,13 @@ template <class Self, class Words>
 void Generator_<Self, Words>::reset() { msg::setState(this); }
 
 template <class Self, class Words>
-unsigned Generator_<Self, Words>::getUnsignedSample() {
-  if (++currentCount >= countMax) {
-    std::printf("\n*** \n");
-    std::printf("*** NOTICE %s: generator has created 2^63 variates\n", genName);
-    std::printf("*** out of a cycle of length %s\n", Self::cycleLength);
-    std::printf("*** (resetting counter)\n");
-    std::printf("*** \n\n");
-    currentCount = 0;
-  }
-  Self& g = self();
-  if (g.index == g.N) {
-    g.regenerate();
-    g.index = 0;
-  }
-  const uint32_t y = g.temper(g.state[g.index++]);
-  return antiThetic ? unsignedMax - y : y;
+void Generator_<Self, Words>::noticeCountWrapped() {
+  std::printf("\n*** \n");
+  std::printf("*** NOTICE %s: generator has created 2^63 variates\n", genName);
+  std::printf("*** out of a cycle of length %s\n", Self::cycleLength);
+  std::printf("*** (resetting counter)\n");
+  std::printf("*** \n\n");
+  currentCount = 0;
 }
 
 template <class Self, class Words>

@@ -73,8 +73,24 @@ struct Generator_ : BroodObject {
 
  private:
   Self& self() { return static_cast<Self&>(*this); }
+  void noticeCountWrapped();
   bool recordIsSound(const unsigned char* record);
 };
+
+// In the header, so that a caller that found this implementation can have
+// it inlined.
+template <class Self, class Words>
+inline unsigned Generator_<Self, Words>::getUnsignedSample() {
+  if (++currentCount >= countMax) [[unlikely]]
+    noticeCountWrapped();
+  Self& g = self();
+  if (g.index == g.N) [[unlikely]] {
+    g.regenerate();
+    g.index = 0;
+  }
+  const uint32_t y = g.temper(g.state[g.index++]);
+  return antiThetic ? unsignedMax - y : y;
+}
 
 // The creating class messages of a concrete generator class G, which make
 // a G also when they are sent to a subclass.

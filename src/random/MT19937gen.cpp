@@ -33,14 +33,6 @@ void MT19937gen::regenerate() {
   twist(N - 1, 0, M - 1);
 }
 
-uint32_t MT19937gen::temper(uint32_t y) const {
-  y ^= y >> TEMPERING_SHIFT_U;
-  y ^= (y << TEMPERING_SHIFT_S) & TEMPERING_MASK_B;
-  y ^= (y << TEMPERING_SHIFT_T) & TEMPERING_MASK_C;
-  y ^= y >> TEMPERING_SHIFT_L;
-  return y;
-}
-
 void MT19937gen::describeShifts(id stream) {
   describeText(stream, "      shift u = right %18u\n", TEMPERING_SHIFT_U);
   describeText(stream, "      shift s = left  %18u\n", TEMPERING_SHIFT_S);

@@ -21,7 +21,12 @@ struct MT19937gen : Generator_<MT19937gen, uint32_t[MT19937_N]> {
   static constexpr unsigned firstIndex = 1;  // state word 0 is never output
   static constexpr const char* cycleLength = "2^19937";
   void regenerate();
-  uint32_t temper(uint32_t y) const;
+  uint32_t temper(uint32_t y) const {
+    y ^= y >> TEMPERING_SHIFT_U;
+    y ^= (y << TEMPERING_SHIFT_S) & TEMPERING_MASK_B;
+    y ^= (y << TEMPERING_SHIFT_T) & TEMPERING_MASK_C;
+    return y ^ y >> TEMPERING_SHIFT_L;
+  }
   uint32_t wordBits() const { return 32; }
   uint32_t maskB() const { return TEMPERING_MASK_B; }
   uint32_t maskC() const { return TEMPERING_MASK_C; }

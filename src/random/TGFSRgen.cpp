@@ -62,13 +62,6 @@ void TGFSRgen::regenerate() {
   for (; k < N; k++) twist(k, k + M - N);
 }
 
-uint32_t TGFSRgen::temper(uint32_t y) const {
-  y ^= (y << s) & b;
-  y ^= (y << t) & c;
-  y ^= y >> 16;
-  return y;
-}
-
 void TGFSRgen::describeShifts(id stream) {
   describeText(stream, "            s = %24u\n", s);
   describeText(stream, "            t = %24u\n", t);

@@ -23,7 +23,11 @@ struct TGFSRgen : Generator_<TGFSRgen, uint32_t*> {
   static constexpr unsigned firstIndex = 0;
   static constexpr const char* cycleLength = "at least 2^403";
   void regenerate();
-  uint32_t temper(uint32_t y) const;
+  uint32_t temper(uint32_t y) const {
+    y ^= (y << s) & b;
+    y ^= (y << t) & c;
+    return y ^ y >> 16;
+  }
   uint32_t wordBits() const { return w; }
   uint32_t maskB() const { return b; }
   uint32_t maskC() const { return c; }

@@ -11,32 +11,23 @@ namespace {
 // Offsets of the range in the state record.
 constexpr size_t RecMin = 24, RecMax = 28, RecRange = 32, RecCutoff = 36, RecSingular = 40;
 
-template <class T>
-uint32_t spanOf(T min, T max) { return static_cast<uint32_t>(max) - static_cast<uint32_t>(min); }
-
 }  // namespace
 
-// The generator's values run from 0 to generatorMax; the cutoff keeps a
-// whole number of copies of the range below it. A span above max - 1 is
-// refused (written so that a maximum of 0 refuses every span).
+// The generator's values run from 0 to generatorMax: a span above max - 1
+// is refused (so that a maximum of 0 refuses every span).
 template <class Self, class T>
-uint32_t UniformIntegral_<Self, T>::cutoffFor(uint32_t span, const char* selector) {
-  const uint32_t max = this->generatorMax;
-  if (span >= max) {
-    raiseAt(InvalidCombination, methodName(Self::className, selector),
-            "%s: Requested random number with range %u, \nbut your generator only supports a range of %u \n",
-            this->distName, span, max - 1);
-    return 0;
-  }
-  return max - max % (span + 1);
+void UniformIntegral_<Self, T>::raiseSpanTooWide(uint32_t span, const char* selector) {
+  raiseAt(InvalidCombination, methodName(Self::className, selector),
+          "%s: Requested random number with range %u, \nbut your generator only supports a range of %u \n",
+          this->distName, span, this->generatorMax - 1);
 }
 
+// The cutoff keeps a whole number of copies of the range below it.
 template <class Self, class T>
-T UniformIntegral_<Self, T>::draw(T min, uint32_t range, uint32_t cutoff) {
-  uint32_t u;
-  do u = this->drawUnsigned();
-  while (u >= cutoff);
-  return static_cast<T>(static_cast<uint32_t>(min) + u % range);
+uint32_t UniformIntegral_<Self, T>::cutoffFor(uint32_t span, const char* selector) {
+  if (!spanFits(span, selector)) return 0;
+  const uint32_t max = this->generatorMax;
+  return max - max % (span + 1);
 }
 
 template <class Self, class T>
@@ -66,17 +57,16 @@ T UniformIntegral_<Self, T>::getMax() { return maximum; }
 template <class Self, class T>
 T UniformIntegral_<Self, T>::getSample() {
   if (!this->countStoredSample(Self::sampleSelector)) return 0;
-  return bSingular ? minimum : draw(minimum, uRange, uCutoff);
+  if (bSingular) return minimum;
+  uint32_t u;
+  do u = this->drawUnsigned();
+  while (u >= uCutoff);
+  return static_cast<T>(static_cast<uint32_t>(minimum) + u % uRange);
 }
 
 template <class Self, class T>
 T UniformIntegral_<Self, T>::getWithMin_withMax(T min, T max) {
-  this->currentCount++;
-  if (min == max) return min;
-  const T low = std::min(min, max);
-  const uint32_t span = spanOf(low, std::max(min, max));
-  const uint32_t cutoff = cutoffFor(span, Self::withSelector);
-  return draw(low, span + 1, cutoff);
+  return withinDrawn(min, max, [this] { return this->drawUnsigned(); });
 }
 
 template <class Self, class T>

@@ -17,6 +17,10 @@ struct UniformIntegral_ : Distribution_<Self, T> {
   T getMax();
   T getSample();
   T getWithMin_withMax(T min, T max);
+  // getWithMin:withMax: with the raw draws of draw(), which must be the
+  // generator's: for callers that found its implementation beforehand.
+  template <class Draw>
+  T withinDrawn(T min, T max, Draw draw);
 
   // What the shared distribution logic asks of its range.
   void clearRange();
@@ -27,9 +31,43 @@ struct UniformIntegral_ : Distribution_<Self, T> {
   void describeRange(id stream);
 
  private:
+  // Whether a range of span + 1 values can be drawn from this generator;
+  // reports it when not.
+  bool spanFits(uint32_t span, const char* selector) {
+    if (span < this->generatorMax) [[likely]]
+      return true;
+    raiseSpanTooWide(span, selector);
+    return false;
+  }
+  static uint32_t spanOf(T min, T max) { return static_cast<uint32_t>(max) - static_cast<uint32_t>(min); }
   uint32_t cutoffFor(uint32_t span, const char* selector);
-  T draw(T min, uint32_t range, uint32_t cutoff);
+  void raiseSpanTooWide(uint32_t span, const char* selector);
 };
+
+// A value of [min, min + range - 1] from raw draws of 0..max: raw draws at
+// or above the cutoff, the largest whole multiple of range not above max,
+// are rejected and the rest taken modulo range. A draw u lies below the
+// cutoff exactly when the next multiple of range above it, u - u % range
+// + range, still fits in max, so one division a draw decides both.
+template <class T, class Draw>
+inline T drawWithin(T min, uint32_t range, uint32_t max, Draw draw) {
+  for (;;) {
+    const uint32_t u = draw();
+    const uint32_t r = u % range;
+    if (static_cast<uint64_t>(u - r) + range <= max) return static_cast<T>(static_cast<uint32_t>(min) + r);
+  }
+}
+
+template <class Self, class T>
+template <class Draw>
+T UniformIntegral_<Self, T>::withinDrawn(T min, T max, Draw draw) {
+  this->currentCount++;
+  if (min == max) return min;
+  const T low = min < max ? min : max;
+  const uint32_t span = spanOf(low, min < max ? max : min);
+  if (!spanFits(span, Self::withSelector)) return low;
+  return drawWithin(low, span + 1, this->generatorMax, draw);
+}
 
 struct UniformIntegerDist : UniformIntegral_<UniformIntegerDist, int> {
   static constexpr const char* className = "UniformIntegerDist";
@@ -38,6 +76,7 @@ struct UniformIntegerDist : UniformIntegral_<UniformIntegerDist, int> {
   static constexpr const char* sampleSelector = "getIntegerSample";
   static constexpr const char* rangeSelector = "setIntegerMin:setMax:";
   static constexpr const char* withSelector = "getIntegerWithMin:withMax:";
+  static constexpr const Message<int(int, int)>* withMessage = &msg::getIntegerWithMin_withMax;
   static constexpr const char* otherGeneratorWarning =
       "%s setState: Warning! Not using the same generator!\n";
   static constexpr const char* minFormat = "               iMin = %24d\n";
@@ -51,6 +90,7 @@ struct UniformUnsignedDist : UniformIntegral_<UniformUnsignedDist, unsigned> {
   static constexpr const char* sampleSelector = "getUnsignedSample";
   static constexpr const char* rangeSelector = "setUnsignedMin:setMax:";
   static constexpr const char* withSelector = "getUnsignedWithMin:withMax:";
+  static constexpr const Message<unsigned(unsigned, unsigned)>* withMessage = &msg::getUnsignedWithMin_withMax;
   static constexpr const char* otherGeneratorWarning =
       "%s setState: Warning! Not using the same generator\n";
   static constexpr const char* minFormat = "               uMin = %24u\n";

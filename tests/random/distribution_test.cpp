@@ -16,19 +16,6 @@ id newDistribution(const char* cls, id generator) {
   return msg::create_setGenerator(classNamed(cls), _obj_globalZone, generator);
 }
 
-// What a distribution must answer, given the raw draws of a twin of its
-// generator: the first draw below the cutoff, taken into the range.
-template <class T>
-T expectedSample(id twin, T low, T high) {
-  const uint32_t max = msg::getUnsignedMax(twin);
-  const uint32_t range = static_cast<uint32_t>(high) - static_cast<uint32_t>(low) + 1;
-  const uint32_t cutoff = max - max % range;
-  uint32_t u;
-  do u = msg::getUnsignedSample_(twin);
-  while (u >= cutoff);
-  return static_cast<T>(static_cast<uint32_t>(low) + u % range);
-}
-
 template <class T, class Setter, class Sample, class With>
 void checkRejection(const char* cls, const Setter& setter, const Sample& sample, const With& with,
                     T a, T b) {

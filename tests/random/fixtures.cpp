@@ -31,7 +31,18 @@ REGISTER_CLASS(FakeSplitGenerator, CreateDrop,
   method<&FakeSplitGenerator::getUnsignedSample>(msg::getUnsignedSample),
   method<&FakeSplitGenerator::getDoubleSample>(msg::getDoubleSample))
 
+REGISTER_CLASS(FakeGenerator, CreateDrop,
+  ivar(&FakeGenerator::draws, "draws"),
+  method<&FakeGenerator::getUnsignedMax>(msg::getUnsignedMax),
+  method<&FakeGenerator::getUnsignedSample>(msg::getUnsignedSample_))
+
+REGISTER_CLASS(LowUnsignedDist, UniformUnsignedDist,
+  phase(Phase::Using),
+  method<&LowUnsignedDist::getLow>(msg::getUnsignedWithMin_withMax))
+
 void random_register_test_classes() {
   objc_register_FakeArguments();
   objc_register_FakeSplitGenerator();
+  objc_register_FakeGenerator();
+  objc_register_LowUnsignedDist();
 }

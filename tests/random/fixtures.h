@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "defobj/CreateDrop.h"
+#include "random/UniformIntegralDist.h"
 #include "random/random.h"
 
 inline Class classNamed(const char* name) { return objc_get_class(name); }
@@ -62,5 +63,35 @@ struct FakeSplitGenerator : CreateDrop {
   unsigned getUnsignedSample(unsigned vGen) { return 1000 * vGen + draws++; }
   double getDoubleSample(unsigned vGen) { return vGen / 4.0; }
 };
+
+// A generator that is none of the library's: draw k answers k times a
+// large odd number, up to 2^31 - 1.
+struct FakeGenerator : CreateDrop {
+  unsigned draws;
+
+  unsigned getUnsignedMax() { return 0x7FFFFFFF; }
+  unsigned getUnsignedSample() { return ++draws * 2654435761u & 0x7FFFFFFF; }
+};
+
+// A uniform unsigned distribution whose range draws answer the low end.
+struct LowUnsignedDist : UniformUnsignedDist {
+  unsigned getLow(unsigned min, unsigned max) {
+    currentCount++;
+    return min < max ? min : max;
+  }
+};
+
+// What a uniform distribution must answer, given the raw draws of a twin
+// of its generator: the first draw below the cutoff, taken into the range.
+template <class T>
+T expectedSample(id twin, T low, T high) {
+  const uint32_t max = msg::getUnsignedMax(twin);
+  const uint32_t range = static_cast<uint32_t>(high) - static_cast<uint32_t>(low) + 1;
+  const uint32_t cutoff = max - max % range;
+  uint32_t u;
+  do u = msg::getUnsignedSample_(twin);
+  while (u >= cutoff);
+  return static_cast<T>(static_cast<uint32_t>(low) + u % range);
+}
 
 void random_register_test_classes();

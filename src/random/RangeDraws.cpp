@@ -1,0 +1,35 @@
+#include "random/RangeDraws.h"
+
+#include "runtime/registration.h"
+
+namespace {
+
+template <auto F>
+IMP builtIn() { return to_imp(&objc_method_imp<F>::imp); }
+
+}  // namespace
+
+template <class Dist>
+RangeDraws<Dist>::RangeDraws(id distribution)
+    : distribution(distribution), withSel(Dist::withMessage->sel), sampleSel(msg::getUnsignedSample_.sel) {
+  const IMP found = distribution ? get_imp(distribution->isa, withSel) : nullptr;
+  if (!found) return;
+  send = imp_cast<WithImp>(found);
+  path = Path::DistributionImp;
+  auto* d = static_cast<Dist*>(distribution);
+  if (found != builtIn<&Dist::getWithMin_withMax>() || d->useSplitGenerator || !d->randomGenerator) return;
+  const IMP draw = get_imp(d->randomGenerator->isa, sampleSel);
+  if (!draw) return;
+  uniform = d;
+  generator = d->randomGenerator;
+  sample = imp_cast<UnsignedSampleImp>(draw);
+  if (draw == builtIn<&MT19937gen::getUnsignedSample>())
+    path = Path::Twister;
+  else if (draw == builtIn<&TGFSRgen::getUnsignedSample>())
+    path = Path::ShiftRegister;
+  else
+    path = Path::GeneratorImp;
+}
+
+template class RangeDraws<UniformUnsignedDist>;
+template class RangeDraws<UniformIntegerDist>;
