@@ -28,30 +28,24 @@ id ListShuffler_c::createEnd() {
   return CreateDrop_s::createEnd();
 }
 
-namespace {
-
 // From the last offset down to 1, each exchanges with an offset drawn at
-// or below it: one draw per step.
-template <class Exchange>
-void exchangeDrawn(id distribution, unsigned n, Exchange exchange) {
-  UnsignedRangeDraws draw(distribution);
+// or below it: one draw per step. The list's messages are sent between the
+// draws, and whatever they draw comes after the draw before them.
+void ListShuffler_c::shuffleFirst(id list, unsigned n) {
+  UnsignedRangeDraws draw(uniformRandom);
   while (n > 1) {
     n--;
-    exchange(n, draw(0, n));
+    const unsigned drawn = draw(0, n);
+    id member = msg::atOffset(list, n);
+    msg::atOffset_put(list, n, msg::atOffset_put(list, drawn, member));
   }
 }
 
-}  // namespace
-
-void ListShuffler_c::shuffleFirst(id list, unsigned n) {
-  exchangeDrawn(uniformRandom, n, [list](unsigned last, unsigned drawn) {
-    id member = msg::atOffset(list, last);
-    msg::atOffset_put(list, last, msg::atOffset_put(list, drawn, member));
-  });
-}
-
 void shuffleSlots(id distribution, id* slots, unsigned n) {
-  exchangeDrawn(distribution, n, [slots](unsigned last, unsigned drawn) { std::swap(slots[last], slots[drawn]); });
+  if (n < 2) return;
+  UnsignedRangeDraws(distribution).fallingFrom(n - 1, [slots](unsigned last, unsigned drawn) {
+    std::swap(slots[last], slots[drawn]);
+  });
 }
 
 id ListShuffler_c::shuffleWholeList(id list) {

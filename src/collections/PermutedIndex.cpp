@@ -10,10 +10,12 @@
 #include "misc/debugabort.h"
 #include "random/random.h"
 
-// A visited mark carried from one step's permutation to the next.
+// A member's mark while a step rebuilds: its direction, and whether the
+// rebuild has met it in the collection yet.
 struct VisitMark {
   id member;
-  int32_t direction;
+  int16_t direction;
+  uint16_t seen;
   uint32_t stamp;  // the mark belongs to the rebuild with this stamp
 };
 
@@ -38,6 +40,18 @@ void reuseItems(Permutation_c* p, unsigned n) {
   const id parts = componentZoneOf(p->zone());
   for (unsigned i = had; i < n; i++) p->block[i] = msg::create(PermutationItem, parts);
 }
+
+// A member's step through the collection, with next found once for the walk.
+struct MemberWalk {
+  id walk;
+  id (*next)(id, SEL);
+  explicit MemberWalk(id collection)
+      : walk(msg::begin(collection, _obj_scratchZone)),
+        next(imp_cast<id (*)(id, SEL)>(get_imp(walk->isa, msg::next.sel))) {}
+  ~MemberWalk() { msg::drop(walk); }
+  id operator()() { return next ? next(walk, msg::next.sel) : msg::next(walk); }
+  bool ended() { return msg::getLoc(walk) != Member; }
+};
 
 }  // namespace
 
@@ -72,65 +86,100 @@ id PermutedIndex_c::location() const {
 
 // Each step makes the permutation that continues the last one, as a new
 // permutation over the collection, made with the last as its last
-// permutation and shuffled once more, would be, with the same draws: the
-// items are reused, and the marks carried over are found by address.
+// permutation and shuffled once more, would be, with the same draws. The
+// items are reused: while the collection is as the last step left it, with
+// no member in it twice, each item goes back to its member's offset with
+// its mark; else the marks are found by member.
 void PermutedIndex_c::updatePermutation() {
   Permutation_c* p = permutation();
   auto* at = static_cast<ArrayIndex_c*>(index);
-  const id currentMember = onSlot(at) ? itemOf(*at->memPtr)->item : nil;
-  const bool marked = markVisited(p);
+  const id currentItem = onSlot(at) ? *at->memPtr : nil;
+  const id currentMember = currentItem ? itemOf(currentItem)->item : nil;
   const unsigned n = msg::getCount(p->collection);
-  reuseItems(p, n);
-  bool touched = false, untouched = false;
-  if (n) {
-    id walk = msg::begin(p->collection, _obj_scratchZone);
-    const auto next = imp_cast<id (*)(id, SEL)>(get_imp(walk->isa, msg::next.sel));  // found once for the walk
-    for (unsigned i = 0; i < n; i++) {
-      const id member = next ? next(walk, msg::next.sel) : msg::next(walk);
-      if (!member && msg::getLoc(walk) != Member) break;
-      PermutationItem_c* item = p->itemAt(i);
-      item->item = member;
-      item->position = static_cast<int32_t>(i);
-      item->lastDirection = marked ? markOf(member) : 0;
-      touched |= item->lastDirection == 1;
-      untouched |= item->lastDirection == 0;
-    }
-    msg::drop(walk);
-  }
-  p->touchedFlag = touched;
-  p->untouchedFlag = untouched;
+  reserveMarks(p->count + n);
+  const bool carried = itemsByOffset && n && n == p->count && carryItems(p);
+  if (!carried) rebuildItems(p, n);
   const id distribution = p->rnd ? p->rnd : uniformUnsRand;
   shuffleSlots(distribution, p->block, n);
   const id where = location();
   shuffleSlots(distribution, p->block, n);
   at->memPtr = slotLoc(where == Member ? End : where);
-  if (where == Member)
-    for (unsigned j = 0; j < n; j++)
-      if (p->itemAt(j)->item == currentMember) {
-        at->memPtr = p->block + j;
-        break;
-      }
+  if (where != Member) return;
+  const bool byItem = carried && currentItem;  // the same item holds the member
+  for (unsigned j = 0; j < n; j++)
+    if (byItem ? p->block[j] == currentItem : p->itemAt(j)->item == currentMember) {
+      at->memPtr = p->block + j;
+      return;
+    }
+}
+
+// The items back in the collection's order, if the collection still holds
+// each item's member at its offset.
+bool PermutedIndex_c::carryItems(Permutation_c* p) {
+  const unsigned n = p->count;
+  id* byOffset = scratchSlots();
+  bool touched = false, untouched = false;
+  for (unsigned j = 0; j < n; j++) {
+    PermutationItem_c* item = p->itemAt(j);
+    if (static_cast<uint32_t>(item->position) >= n) return false;
+    byOffset[item->position] = item;
+    touched |= item->lastDirection == 1;
+    untouched |= item->lastDirection == 0;
+  }
+  MemberWalk walk(p->collection);
+  for (unsigned i = 0; i < n; i++)
+    if (walk() != itemOf(byOffset[i])->item) return false;
+  std::memcpy(static_cast<void*>(p->block), byOffset, n * sizeof(id));
+  p->touchedFlag = touched;
+  p->untouchedFlag = untouched;
+  return true;
+}
+
+// The items made afresh from the collection, each with its member's mark.
+void PermutedIndex_c::rebuildItems(Permutation_c* p, unsigned n) {
+  markVisited(p);
+  reuseItems(p, n);
+  bool touched = false, untouched = false, repeated = false;
+  unsigned i = 0;
+  if (n) {
+    MemberWalk walk(p->collection);
+    for (; i < n; i++) {
+      const id member = walk();
+      if (!member && walk.ended()) break;
+      PermutationItem_c* item = p->itemAt(i);
+      item->item = member;
+      item->position = static_cast<int32_t>(i);
+      item->lastDirection = markOf(member, repeated);
+      touched |= item->lastDirection == 1;
+      untouched |= item->lastDirection == 0;
+    }
+  }
+  p->touchedFlag = touched;
+  p->untouchedFlag = untouched;
+  itemsByOffset = i == n && !repeated;
+}
+
+// Room for the marks of this many members.
+void PermutedIndex_c::reserveMarks(unsigned members) {
+  if (marks && members * 2 <= markSlots) return;
+  const id parts = componentZoneOf(zone());
+  if (marks) msg::freeBlock_blockSize(parts, marks, markBytes());
+  markSlots = 16;
+  while (markSlots < members * 2) markSlots *= 2;
+  marks = static_cast<VisitMark*>(msg::allocBlock(parts, markBytes()));
+  markStamp = 0;
 }
 
 // For each member, the first item in p's order that has a direction, as a
 // search of p's visited items finds it; a removed item's mark is none.
 // The visited items are listed first, without a branch on each item's
 // direction, which a walk leaves in no order a predictor could follow.
-bool PermutedIndex_c::markVisited(const Permutation_c* p) {
-  if (!p->count) return false;
-  if (p->count * 2 > markSlots) {
-    const id parts = componentZoneOf(zone());
-    if (marks) msg::freeBlock_blockSize(parts, marks, markBytes());
-    markSlots = 16;
-    while (markSlots < p->count * 2) markSlots *= 2;
-    marks = static_cast<VisitMark*>(msg::allocBlock(parts, markBytes()));
-    markStamp = 0;
-  }
+void PermutedIndex_c::markVisited(const Permutation_c* p) {
   if (markStamp == 0 || ++markStamp == 0) {  // new marks, or the stamps went round
     std::memset(static_cast<void*>(marks), 0, markSlots * sizeof(VisitMark));
     markStamp = 1;
   }
-  auto* visited = reinterpret_cast<uint32_t*>(marks + markSlots);
+  auto* visited = reinterpret_cast<uint32_t*>(scratchSlots());
   unsigned count = 0;
   for (unsigned i = 0; i < p->count; i++) {
     visited[count] = i;
@@ -141,24 +190,31 @@ bool PermutedIndex_c::markVisited(const Permutation_c* p) {
     for (unsigned s = markSlot(item->item, markSlots);; s = (s + 1) & (markSlots - 1)) {
       VisitMark& mark = marks[s];
       if (mark.stamp != markStamp) {
-        mark = {item->item, item->position >= 0 ? item->lastDirection : 0, markStamp};
+        mark = {item->item, static_cast<int16_t>(item->position >= 0 ? item->lastDirection : 0), 0, markStamp};
         break;
       }
       if (mark.member == item->item) break;
     }
   }
-  return count > 0;
 }
 
-// The marks, then the offsets of the visited items, half as many.
-size_t PermutedIndex_c::markBytes() const { return markSlots * sizeof(VisitMark) + markSlots / 2 * sizeof(uint32_t); }
+// The marks, then room for the visited items' offsets or the items by
+// offset: at least as many pointers as marks can hold members.
+size_t PermutedIndex_c::markBytes() const { return markSlots * sizeof(VisitMark) + markSlots / 2 * sizeof(id); }
+id* PermutedIndex_c::scratchSlots() const { return reinterpret_cast<id*>(marks + markSlots); }
 
 // Whether the member was visited is as hard to foretell as a coin: the
-// search branches only on slots taken by other members.
-int32_t PermutedIndex_c::markOf(id member) const {
+// search branches only on slots taken by other members. The member is
+// entered as seen, which tells whether it was met before in this rebuild.
+int32_t PermutedIndex_c::markOf(id member, bool& repeated) {
   unsigned s = markSlot(member, markSlots);
   while ((marks[s].stamp == markStamp) & (marks[s].member != member)) s = (s + 1) & (markSlots - 1);
-  return marks[s].stamp == markStamp ? marks[s].direction : 0;
+  VisitMark& mark = marks[s];
+  const bool found = mark.stamp == markStamp;
+  repeated |= found && mark.seen;
+  const int16_t direction = found ? mark.direction : 0;
+  mark = {member, direction, 1, markStamp};
+  return direction;
 }
 
 // The location is computed once per step: once no member is left to visit
@@ -241,6 +297,7 @@ id PermutedIndex_c::put(id member) {
   PermutationItem_c* item = itemOf(msg::get(index));
   if (!item || item->position < 0) debugabort(__FILE_NAME__, __LINE__, "-[PermutedIndex(c) _put:]");
   item->item = member;
+  itemsByOffset = NO;  // the member may now be there twice
   return msg::atOffset_put(permutation()->collection, static_cast<unsigned>(item->position), member);
 }
 
@@ -253,6 +310,7 @@ id PermutedIndex_c::remove_() {
   msg::drop(at);
   item->item = nil;
   item->position = -1;
+  itemsByOffset = NO;
   return removed;
 }
 

@@ -14,6 +14,7 @@ struct VisitMark;
 struct PermutedIndex_c : Index_any {
   id index;       // an array index over the permutation's items
   BOOL nextFlag;  // the last step was a successful next
+  BOOL itemsByOffset;   // the items are the last step's, their members distinct and none removed
   VisitMark* marks;     // the visited marks by member, while a step rebuilds
   unsigned markSlots;   // a power of two, or 0
   unsigned markStamp;   // the marks of the current rebuild carry it
@@ -39,10 +40,14 @@ struct PermutedIndex_c : Index_any {
   Permutation_c* permutation() const { return static_cast<Permutation_c*>(collection); }
   id location() const;
   void updatePermutation();
+  bool carryItems(Permutation_c* p);
+  void rebuildItems(Permutation_c* p, unsigned n);
   void clearDirections();
-  bool markVisited(const Permutation_c* p);
-  int32_t markOf(id member) const;
+  void reserveMarks(unsigned members);
+  void markVisited(const Permutation_c* p);
+  int32_t markOf(id member, bool& repeated);
   size_t markBytes() const;
+  id* scratchSlots() const;
 };
 
 extern id id_PermutedIndex_c;

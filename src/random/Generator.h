@@ -5,6 +5,7 @@
 // the family holds its N-word vectors (inline arrays or zone blocks).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "defobj/phase.h"
@@ -56,6 +57,8 @@ struct Generator_ : BroodObject {
   unsigned long long getCurrentCount();
   void reset();
   unsigned getUnsignedSample();
+  // What count sends of getUnsignedSample would answer, in order.
+  void fillUnsignedSamples(uint32_t* __restrict out, unsigned count);
   float getFloatSample();
   double getThinDoubleSample();
   double getDoubleSample();
@@ -90,6 +93,34 @@ inline unsigned Generator_<Self, Words>::getUnsignedSample() {
   }
   const uint32_t y = g.temper(g.state[g.index++]);
   return antiThetic ? unsignedMax - y : y;
+}
+
+// A run of samples with the counter and the state's position updated once:
+// tempering a stretch of the state vectorizes. A run in which the counter
+// wraps, or a state not at a sound position, goes one sample at a time.
+template <class Self, class Words>
+inline void Generator_<Self, Words>::fillUnsignedSamples(uint32_t* __restrict out, unsigned count) {
+  Self& g = self();
+  if (currentCount >= countMax || countMax - currentCount <= count || g.index > g.N) [[unlikely]] {
+    for (unsigned i = 0; i < count; i++) out[i] = getUnsignedSample();
+    return;
+  }
+  currentCount += count;
+  while (count) {
+    if (g.index == g.N) {
+      g.regenerate();
+      g.index = 0;
+    }
+    const unsigned run = std::min(count, g.N - g.index);
+    const uint32_t* words = &g.state[g.index];
+    if (antiThetic)
+      for (unsigned i = 0; i < run; i++) out[i] = unsignedMax - g.temper(words[i]);
+    else
+      for (unsigned i = 0; i < run; i++) out[i] = g.temper(words[i]);
+    g.index += run;
+    out += run;
+    count -= run;
+  }
 }
 
 // The creating class messages of a concrete generator class G, which make

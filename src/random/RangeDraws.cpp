@@ -1,5 +1,7 @@
 #include "random/RangeDraws.h"
 
+#include <vector>
+
 #include "runtime/registration.h"
 
 namespace {
@@ -8,6 +10,12 @@ template <auto F>
 IMP builtIn() { return to_imp(&objc_method_imp<F>::imp); }
 
 }  // namespace
+
+const uint64_t* rangeInverses(uint32_t upTo) {
+  thread_local std::vector<uint64_t> inverses(2, 0);
+  for (uint64_t d = inverses.size(); d <= std::min(upTo, RangeInversesKept); d++) inverses.push_back(UINT64_MAX / d + 1);
+  return inverses.data();
+}
 
 template <class Dist>
 RangeDraws<Dist>::RangeDraws(id distribution)

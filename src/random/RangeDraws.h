@@ -10,10 +10,25 @@
 // keep their classes while the draws are in use.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+
 #include "random/Generator.h"
 #include "random/MT19937gen.h"
 #include "random/TGFSRgen.h"
 #include "random/UniformIntegralDist.h"
+
+// For each d of 2..min(upTo, RangeInversesKept), 2^64 / d rounded up, at
+// [d]; the table grows as larger ones are asked for and stays until the
+// thread ends.
+inline constexpr uint32_t RangeInversesKept = 1u << 16;
+const uint64_t* rangeInverses(uint32_t upTo);
+
+// u % d from the inverse of d: exact for every 32-bit u and d > 1.
+inline uint32_t remainderBy(uint32_t u, uint32_t d, uint64_t inverse) {
+  const uint64_t fraction = inverse * u;
+  return static_cast<uint32_t>((static_cast<unsigned __int128>(fraction) * d) >> 64);
+}
 
 template <class Dist>
 class RangeDraws {
@@ -34,6 +49,18 @@ class RangeDraws {
     return (*Dist::withMessage)(distribution, min, max);
   }
 
+  // each(k, a draw of [0, k]) for k from top down to 1: the draws of a
+  // shuffle, the same as those sends. From a built-in generator the raw
+  // draws come a run at a time, never more than the draws left need, and
+  // each is reduced by a multiplication in place of a division. each must
+  // not draw from the same generator.
+  template <class Each>
+  void fallingFrom(T top, Each each) {
+    if (path == Path::Twister && fallingRuns<MT19937gen>(top, each)) return;
+    if (path == Path::ShiftRegister && fallingRuns<TGFSRgen>(top, each)) return;
+    for (T k = top; k > 0; k--) each(k, (*this)(0, k));
+  }
+
  private:
   using WithImp = T (*)(id, SEL, T, T);
   enum class Path { Twister, ShiftRegister, GeneratorImp, DistributionImp, Send };
@@ -42,6 +69,34 @@ class RangeDraws {
   T drawFrom(T min, T max) {
     auto* g = static_cast<G*>(generator);
     return uniform->withinDrawn(min, max, [g] { return g->getUnsignedSample(); });
+  }
+
+  template <class G, class Each>
+  bool fallingRuns(T top, Each each) {
+    const uint32_t max = uniform->generatorMax;
+    if (top <= 0 || static_cast<uint32_t>(top) >= max) return false;  // a span too wide is reported at its draw
+    auto* g = static_cast<G*>(generator);
+    const uint64_t* inverse = rangeInverses(static_cast<uint32_t>(top) + 1);
+    uniform->currentCount += static_cast<uint32_t>(top);
+    uint32_t raw[256];
+    unsigned used = 0, filled = 0;
+    for (uint32_t k = static_cast<uint32_t>(top); k > 0; k--) {
+      const uint32_t range = k + 1;
+      for (;;) {
+        if (used == filled) {
+          filled = std::min(k, 256u);  // each draw left takes at least one
+          g->fillUnsignedSamples(raw, filled);
+          used = 0;
+        }
+        const uint32_t u = raw[used++];
+        const uint32_t r = range <= RangeInversesKept ? remainderBy(u, range, inverse[range]) : u % range;
+        if (static_cast<uint64_t>(u - r) + range <= max) {  // as drawWithin accepts it
+          each(static_cast<T>(k), static_cast<T>(r));
+          break;
+        }
+      }
+    }
+    return true;
   }
 
   id distribution;

@@ -83,6 +83,13 @@ class PlainPermutedWalk {
     return removed;
   }
 
+  // Puts a member in place of the one under the walk.
+  id put(id member) {
+    PermutationItem_c* item = itemOf(msg::get(index));
+    item->item = member;
+    return msg::atOffset_put(permutation->collection, static_cast<unsigned>(item->position), member);
+  }
+
   bool onMember() {
     PermutationItem_c* item = itemOf(msg::get(index));
     return item && item->position >= 0;
@@ -135,18 +142,22 @@ std::string name(id member) { return member ? std::to_string(reinterpret_cast<in
 
 // A run of steps of both walks, each over its own list of the same members,
 // with changes chosen by the seed: mostly next, and now and then a member
-// taken out or added, a location asked, a step back, a removal through the
-// walk (from a walk that has stepped since the list last changed: the
-// removal goes by the member's offset at that step) or a new walk. Answers
-// the first difference, or "".
+// taken out, added or replaced in the list, a location asked, a step back,
+// a removal or a put through the walk (from a walk that has stepped since
+// the list last changed: they go by the member's offset at that step) or a
+// new walk. Answers the first difference, or "".
 std::string compareRun(unsigned members, unsigned seed) {
   std::mt19937 choose(seed);
   id lists[2] = {msg::create(List, _obj_scratchZone), msg::create(List, _obj_scratchZone)};
   intptr_t made = 0;
-  auto add = [&](bool atEnd) {
+  // Now and then a member that the list already holds.
+  auto member = [&] {
     id m = word(++made);
-    // Now and then a member that the list already holds.
     if (made > 3 && choose() % 16 == 0) m = word(1 + static_cast<intptr_t>(choose() % static_cast<unsigned>(made - 1)));
+    return m;
+  };
+  auto add = [&](bool atEnd) {
+    const id m = member();
     for (id l : lists) atEnd ? msg::addLast(l, m) : msg::addFirst(l, m);
   };
   for (unsigned i = 0; i < members; i++) add(true);
@@ -166,33 +177,46 @@ std::string compareRun(unsigned members, unsigned seed) {
     changed = false;
     std::string what;
     id expected, got;
-    if (kind < 70) {
+    if (kind < 68) {
       what = "next";
       expected = plain.next();
       got = msg::next(index);
-    } else if (kind < 76) {
+    } else if (kind < 74) {
       what = "getLoc";
       expected = plain.getLoc();
       got = msg::getLoc(index);
-    } else if (kind < 80) {
+    } else if (kind < 78) {
       what = "prev";
       expected = plain.prev();
       got = msg::prev(index);
-    } else if (kind < 86 && msg::getCount(lists[0])) {
+    } else if (kind < 83 && msg::getCount(lists[0])) {
       what = "a member taken out";
       const id m = msg::atOffset(lists[0], static_cast<unsigned>(choose() % msg::getCount(lists[0])));
       expected = msg::remove(lists[0], m);
       got = msg::remove(lists[1], m);
       changed = true;
-    } else if (kind < 94) {
+    } else if (kind < 90) {
       what = "a member added";
       add(choose() % 2);
       expected = got = nil;
       changed = true;
-    } else if (kind < 97 && !stale && plain.onMember() && msg::get(index)) {
+    } else if (kind < 93 && msg::getCount(lists[0])) {
+      what = "a member replaced";
+      const unsigned offset = static_cast<unsigned>(choose() % msg::getCount(lists[0]));
+      const id m = member();
+      expected = msg::atOffset_put(lists[0], offset, m);
+      got = msg::atOffset_put(lists[1], offset, m);
+      changed = true;
+    } else if (kind < 95 && !stale && plain.onMember() && msg::get(index)) {
       what = "remove";
       expected = plain.remove();
       got = msg::remove_(index);
+      changed = true;
+    } else if (kind < 97 && !stale && plain.onMember() && msg::get(index)) {
+      what = "put";
+      const id m = member();
+      expected = plain.put(m);
+      got = msg::put(index, m);
       changed = true;
     } else {
       what = "a new walk";

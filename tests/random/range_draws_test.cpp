@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "random/MT19937gen.h"
 #include "random/RangeDraws.h"
+#include "random/TGFSRgen.h"
 #include "random/fixtures.h"
 
 namespace {
@@ -75,6 +77,60 @@ TEST(RangeDraws, AnswerAsTheSendsDrawForDraw) {
         checkDrawForDraw<UniformUnsignedDist>(generator, seed, antithetic, true);
         checkDrawForDraw<UniformIntegerDist>(generator, seed, antithetic, true);
       }
+}
+
+// The falling draws of a shuffle, taken a run of raw draws at a time,
+// against that many sends: runs that cross the state's regeneration, ranges
+// past the kept inverses (where rejections are frequent enough to meet),
+// antithetic draws, and a sample counter that wraps within a run.
+template <class G>
+void leaveCount(G* generator, unsigned long long left) {
+  generator->currentCount = generator->countMax - left;
+}
+
+template <class Dist>
+void checkFalling(const char* generatorClass, unsigned seed, BOOL antithetic, unsigned long long countLeft) {
+  using T = typename RangeDraws<Dist>::T;
+  SCOPED_TRACE(std::string(Dist::className) + " on " + generatorClass + " seed " + std::to_string(seed) +
+               (antithetic ? " antithetic" : "") + " count left " + std::to_string(countLeft));
+  Drawing found(generatorClass, seed, antithetic, Dist::className);
+  Drawing sent(generatorClass, seed, antithetic, Dist::className);
+  if (countLeft)
+    for (id g : {found.generator, sent.generator}) {
+      if (std::string(generatorClass) == "MT19937gen")
+        leaveCount(static_cast<MT19937gen*>(g), countLeft);
+      else
+        leaveCount(static_cast<TGFSRgen*>(g), countLeft);
+    }
+  RangeDraws<Dist> draw(found.distribution);
+  for (T top : {T(1), T(2), T(99), T(1000), T(70000), T(3)}) {
+    std::vector<std::pair<T, T>> got, expected;
+    draw.fallingFrom(top, [&](T k, T value) { got.push_back({k, value}); });
+    for (T k = top; k > 0; k--) expected.push_back({k, (*Dist::withMessage)(sent.distribution, 0, k)});
+    ASSERT_EQ(got, expected) << "from " << top;
+    ASSERT_EQ(msg::getCurrentCount(found.distribution), msg::getCurrentCount(sent.distribution));
+    ASSERT_EQ(msg::getCurrentCount(found.generator), msg::getCurrentCount(sent.generator));
+  }
+  EXPECT_EQ(msg::getUnsignedSample_(found.generator), msg::getUnsignedSample_(sent.generator));
+}
+
+TEST(RangeDraws, FallingDrawsAnswerAsTheSends) {
+  for (const char* generator : {"MT19937gen", "TT403gen", "TT775gen", "TT800gen"})
+    for (BOOL antithetic : {NO, YES}) {
+      checkFalling<UniformUnsignedDist>(generator, 47, antithetic, 0);
+      checkFalling<UniformIntegerDist>(generator, 0xFFFFFFFFu, antithetic, 0);
+    }
+  checkFalling<UniformUnsignedDist>("MT19937gen", 5, NO, 40);
+  checkFalling<UniformUnsignedDist>("TT800gen", 5, YES, 40000);
+}
+
+// exact division by multiplication, at the ends of every range
+TEST(RangeDraws, RemaindersByInverseAreExact) {
+  const uint64_t* inverse = rangeInverses(RangeInversesKept);
+  for (uint32_t d = 2; d <= RangeInversesKept; d++)
+    for (uint32_t u : {0u, 1u, d - 1, d, d + 1, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu - d, 0xFFFFFFFEu, 0xFFFFFFFFu,
+                       0xFFFFFFFFu / d * d, 0xFFFFFFFFu / d * d - 1, d * 12345u + 678u % d})
+      ASSERT_EQ(remainderBy(u, d, inverse[d]), u % d) << u << " % " << d;
 }
 
 // A generator of another kind is called through its implementation.
