@@ -22,15 +22,20 @@ void MT19937gen::initState() {
   setParameters(MT19937);
 }
 
+// The parameters in locals and the matrix chosen by a select rather than
+// an index, so that the loops vectorize.
 void MT19937gen::regenerate() {
-  auto twist = [this](uint32_t k, uint32_t next, uint32_t far) {
-    const uint32_t y = (state[k] & UPPER_MASK) | (state[next] & LOWER_MASK);
-    state[k] = state[far] ^ (y >> 1) ^ a[y & 1];
+  uint32_t* __restrict words = state;
+  const size_t n = N, m = M;
+  const uint32_t upper = UPPER_MASK, lower = LOWER_MASK, even = a[0], odd = a[1];
+  auto twist = [=](size_t k, size_t next, size_t far) {
+    const uint32_t y = (words[k] & upper) | (words[next] & lower);
+    words[k] = words[far] ^ (y >> 1) ^ (even ^ ((0u - (y & 1)) & (even ^ odd)));
   };
-  uint32_t k = 0;
-  for (; k < N - M; k++) twist(k, k + 1, k + M);
-  for (; k < N - 1; k++) twist(k, k + 1, k + M - N);
-  twist(N - 1, 0, M - 1);
+  size_t k = 0;
+  for (; k < n - m; k++) twist(k, k + 1, k + m);
+  for (; k < n - 1; k++) twist(k, k + 1, k + m - n);
+  twist(n - 1, 0, m - 1);
 }
 
 void MT19937gen::describeShifts(id stream) {

@@ -52,7 +52,7 @@ class RangeDraws {
   // each(k, a draw of [0, k]) for k from top down to 1: the draws of a
   // shuffle, the same as those sends. From a built-in generator the raw
   // draws come a run at a time, never more than the draws left need, and
-  // each is reduced by a multiplication in place of a division. each must
+  // each is reduced by a multiplication in place of a division; each must
   // not draw from the same generator.
   template <class Each>
   void fallingFrom(T top, Each each) {
@@ -71,6 +71,10 @@ class RangeDraws {
     return uniform->withinDrawn(min, max, [g] { return g->getUnsignedSample(); });
   }
 
+  // A run's raw draws are taken at once, as many as its draws; the values
+  // are reduced in one loop and handed on in another. A run with a rejected
+  // raw draw is done again one draw at a time, its draws after the run's
+  // raw ones taken one by one.
   template <class G, class Each>
   bool fallingRuns(T top, Each each) {
     const uint32_t max = uniform->generatorMax;
@@ -78,25 +82,34 @@ class RangeDraws {
     auto* g = static_cast<G*>(generator);
     const uint64_t* inverse = rangeInverses(static_cast<uint32_t>(top) + 1);
     uniform->currentCount += static_cast<uint32_t>(top);
-    uint32_t raw[256];
-    unsigned used = 0, filled = 0;
-    for (uint32_t k = static_cast<uint32_t>(top); k > 0; k--) {
-      const uint32_t range = k + 1;
-      for (;;) {
-        if (used == filled) {
-          filled = std::min(k, 256u);  // each draw left takes at least one
-          g->fillUnsignedSamples(raw, filled);
-          used = 0;
-        }
-        const uint32_t u = raw[used++];
-        const uint32_t r = range <= RangeInversesKept ? remainderBy(u, range, inverse[range]) : u % range;
-        if (static_cast<uint64_t>(u - r) + range <= max) {  // as drawWithin accepts it
-          each(static_cast<T>(k), static_cast<T>(r));
-          break;
-        }
+    constexpr unsigned RunLength = 256;
+    uint32_t raw[RunLength], drawn[RunLength];
+    for (uint32_t k = static_cast<uint32_t>(top); k > 0;) {
+      const unsigned run = std::min(k, RunLength);
+      g->fillUnsignedSamples(raw, run);
+      bool rejected = false;
+      for (unsigned i = 0; i < run; i++) {
+        const uint32_t range = k - i + 1;
+        drawn[i] = reduce(raw[i], range, inverse);
+        rejected |= static_cast<uint64_t>(raw[i] - drawn[i]) + range > max;  // as drawWithin rejects it
       }
+      if (rejected) [[unlikely]] {
+        unsigned next = 0;
+        for (unsigned i = 0; i < run; i++)
+          for (const uint32_t range = k - i + 1;;) {
+            const uint32_t u = next < run ? raw[next++] : g->getUnsignedSample();
+            drawn[i] = reduce(u, range, inverse);
+            if (static_cast<uint64_t>(u - drawn[i]) + range <= max) break;
+          }
+      }
+      for (unsigned i = 0; i < run; i++) each(static_cast<T>(k - i), static_cast<T>(drawn[i]));
+      k -= run;
     }
     return true;
+  }
+
+  static uint32_t reduce(uint32_t u, uint32_t range, const uint64_t* inverse) {
+    return range <= RangeInversesKept ? remainderBy(u, range, inverse[range]) : u % range;
   }
 
   id distribution;

@@ -53,13 +53,18 @@ void TGFSRgen::drop() {
   BroodObject::drop();
 }
 
+// The parameters in locals and the matrix chosen by a select rather than
+// an index, so that the loops vectorize.
 void TGFSRgen::regenerate() {
-  auto twist = [this](uint32_t k, uint32_t far) {
-    state[k] = state[far] ^ (state[k] >> 1) ^ a[state[k] & 1];
+  uint32_t* __restrict words = state;
+  const size_t n = N, m = M;
+  const uint32_t even = a[0], odd = a[1];
+  auto twist = [=](size_t k, size_t far) {
+    words[k] = words[far] ^ (words[k] >> 1) ^ (even ^ ((0u - (words[k] & 1)) & (even ^ odd)));
   };
-  uint32_t k = 0;
-  for (; k < N - M; k++) twist(k, k + M);
-  for (; k < N; k++) twist(k, k + M - N);
+  size_t k = 0;
+  for (; k < n - m; k++) twist(k, k + m);
+  for (; k < n; k++) twist(k, k + m - n);
 }
 
 void TGFSRgen::describeShifts(id stream) {
