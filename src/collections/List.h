@@ -21,6 +21,7 @@ struct ListIndex_any;
 struct List_any : Collection_any {
   link_t* firstLink;       // while being created with an initial value: that collection
   ListIndex_any* walkers;  // the indexes begun on it that are still in use
+  uint64_t edits;          // members added, taken out or replaced, ever
 
   // Creating.
   void setInitialValue(id initial);
@@ -117,6 +118,9 @@ void prefetchFollowing(id index);
 // past the end, off a member, or on another index. Reads only links of the
 // list as it stands.
 id memberAhead(id index, unsigned ahead);
+// The edits of the list of a list index so far, for telling that it has not
+// changed; false on any other index.
+bool listEdits(id index, uint64_t* edits);
 // The first member of a non-empty member-link list.
 id getFirstMlinksList(id list);
 // Takes a member out of a member-link list that holds it, without making

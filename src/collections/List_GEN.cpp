@@ -34,8 +34,9 @@ struct LinkedLinks {
   static void release(List_any* list, link_t* link) { msg::freeBlock_blockSize(list->zone(), link, sizeof(Block)); }
   static bool holds(List_any*, id) { return false; }  // a linked list may hold a member twice
 
-  static link_t* replace(List_any*, link_t* link, id member) {
+  static link_t* replace(List_any* list, link_t* link, id member) {
     reinterpret_cast<Block*>(link)->member = member;
+    list->edits++;
     return link;
   }
 };
@@ -78,6 +79,7 @@ struct MemberLinks {
       old->next->prev = link;
     }
     if (list->firstLink == old) list->firstLink = link;
+    list->edits++;
     return link;
   }
 };
@@ -97,12 +99,14 @@ void linkFirst(List_any* list, link_t* link) {
   else link->next = link->prev = link;
   list->firstLink = link;
   list->count++;
+  list->edits++;
 }
 
 void linkLast(List_any* list, link_t* link) {
   if (list->firstLink) linkBefore(list->firstLink, link);
   else list->firstLink = link->next = link->prev = link;
   list->count++;
+  list->edits++;
 }
 
 // The index leaves the member on link, which is about to be taken out,
@@ -144,6 +148,7 @@ void unlink(List_any* list, link_t* link) {
     if (list->firstLink == link) list->firstLink = link->next;
   }
   list->count--;
+  list->edits++;
 }
 
 void initIndex(ListIndex_any* index, id list) {
@@ -330,6 +335,13 @@ id memberAhead(id index, unsigned ahead) {
                      [ahead]<class Links>(Links, const ListIndex_any* i) { return memberAheadLinks<Links>(i, ahead); });
 }
 
+bool listEdits(id index, uint64_t* edits) {
+  return onListIndex(index, [=]<class Links>(Links, const ListIndex_any* i) {
+           *edits = listOf(i)->edits;
+           return index;
+         }) != nil;
+}
+
 void prefetchFollowing(id index) {
   onListIndex(index, []<class Links>(Links, const ListIndex_any* i) {
     prefetchFollowingLinks<Links>(i);
@@ -475,6 +487,7 @@ void ListIndexGEN<Links>::addAfter(id member) {
   link_t* added = Links::linkFor(list, member);
   linkBefore(linkOf(this)->next, added);
   list->count++;
+  list->edits++;
 }
 
 template <class Links>
@@ -489,6 +502,7 @@ void ListIndexGEN<Links>::addBefore(id member) {
   linkBefore(linkOf(this), added);
   if (list->firstLink == linkOf(this)) list->firstLink = added;
   list->count++;
+  list->edits++;
   if (position != NoOffset) position++;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "collections/List.h"
 #include "collections/ListShuffler.h"
 
 #include "collections/collections.h"
@@ -17,6 +18,22 @@ struct VisitMark {
   int16_t direction;
   uint16_t seen;
   uint32_t stamp;  // the mark belongs to the rebuild with this stamp
+};
+
+// A member's step through the collection, with next found once for the
+// walk, and the list's edits so far when the collection is a plain list.
+struct MemberWalk {
+  id walk;
+  id (*next)(id, SEL);
+  uint64_t edits = 0;
+  bool counted;
+  explicit MemberWalk(id collection)
+      : walk(msg::begin(collection, _obj_scratchZone)),
+        next(imp_cast<id (*)(id, SEL)>(get_imp(walk->isa, msg::next.sel))),
+        counted(listEdits(walk, &edits)) {}
+  ~MemberWalk() { msg::drop(walk); }
+  id operator()() { return next ? next(walk, msg::next.sel) : msg::next(walk); }
+  bool ended() { return msg::getLoc(walk) != Member; }
 };
 
 namespace {
@@ -40,18 +57,6 @@ void reuseItems(Permutation_c* p, unsigned n) {
   const id parts = componentZoneOf(p->zone());
   for (unsigned i = had; i < n; i++) p->block[i] = msg::create(PermutationItem, parts);
 }
-
-// A member's step through the collection, with next found once for the walk.
-struct MemberWalk {
-  id walk;
-  id (*next)(id, SEL);
-  explicit MemberWalk(id collection)
-      : walk(msg::begin(collection, _obj_scratchZone)),
-        next(imp_cast<id (*)(id, SEL)>(get_imp(walk->isa, msg::next.sel))) {}
-  ~MemberWalk() { msg::drop(walk); }
-  id operator()() { return next ? next(walk, msg::next.sel) : msg::next(walk); }
-  bool ended() { return msg::getLoc(walk) != Member; }
-};
 
 }  // namespace
 
@@ -114,7 +119,7 @@ void PermutedIndex_c::updatePermutation() {
 }
 
 // The items back in the collection's order, if the collection still holds
-// each item's member at its offset.
+// each item's member at its offset: a list not edited since still does.
 bool PermutedIndex_c::carryItems(Permutation_c* p) {
   const unsigned n = p->count;
   id* byOffset = scratchSlots();
@@ -127,8 +132,10 @@ bool PermutedIndex_c::carryItems(Permutation_c* p) {
     untouched |= item->lastDirection == 0;
   }
   MemberWalk walk(p->collection);
-  for (unsigned i = 0; i < n; i++)
-    if (walk() != itemOf(byOffset[i])->item) return false;
+  if (!walk.counted || !editsSeen || walk.edits != seenEdits)
+    for (unsigned i = 0; i < n; i++)
+      if (walk() != itemOf(byOffset[i])->item) return false;
+  noteEdits(walk);
   std::memcpy(static_cast<void*>(p->block), byOffset, n * sizeof(id));
   p->touchedFlag = touched;
   p->untouchedFlag = untouched;
@@ -141,8 +148,10 @@ void PermutedIndex_c::rebuildItems(Permutation_c* p, unsigned n) {
   reuseItems(p, n);
   bool touched = false, untouched = false, repeated = false;
   unsigned i = 0;
+  editsSeen = NO;
   if (n) {
     MemberWalk walk(p->collection);
+    noteEdits(walk);
     for (; i < n; i++) {
       const id member = walk();
       if (!member && walk.ended()) break;
@@ -157,6 +166,11 @@ void PermutedIndex_c::rebuildItems(Permutation_c* p, unsigned n) {
   p->touchedFlag = touched;
   p->untouchedFlag = untouched;
   itemsByOffset = i == n && !repeated;
+}
+
+void PermutedIndex_c::noteEdits(const MemberWalk& walk) {
+  editsSeen = walk.counted;
+  seenEdits = walk.edits;
 }
 
 // Room for the marks of this many members.

@@ -8,6 +8,7 @@
 #include "collections/Permutation.h"
 
 struct VisitMark;
+struct MemberWalk;
 
 // The inherited collection field holds the current Permutation, which each
 // step rebuilds in place, reusing its items.
@@ -15,6 +16,8 @@ struct PermutedIndex_c : Index_any {
   id index;       // an array index over the permutation's items
   BOOL nextFlag;  // the last step was a successful next
   BOOL itemsByOffset;   // the items are the last step's, their members distinct and none removed
+  BOOL editsSeen;       // the collection is a list, and had seenEdits when the items were made
+  uint64_t seenEdits;
   VisitMark* marks;     // the visited marks by member, while a step rebuilds
   unsigned markSlots;   // a power of two, or 0
   unsigned markStamp;   // the marks of the current rebuild carry it
@@ -42,6 +45,7 @@ struct PermutedIndex_c : Index_any {
   void updatePermutation();
   bool carryItems(Permutation_c* p);
   void rebuildItems(Permutation_c* p, unsigned n);
+  void noteEdits(const MemberWalk& walk);
   void clearDirections();
   void reserveMarks(unsigned members);
   void markVisited(const Permutation_c* p);

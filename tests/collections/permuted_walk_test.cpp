@@ -142,7 +142,7 @@ std::string name(id member) { return member ? std::to_string(reinterpret_cast<in
 
 // A run of steps of both walks, each over its own list of the same members,
 // with changes chosen by the seed: mostly next, and now and then a member
-// taken out, added or replaced in the list, a location asked, a step back,
+// taken out, added, both, or replaced in the list, a location asked, a step back,
 // a removal or a put through the walk (from a walk that has stepped since
 // the list last changed: they go by the member's offset at that step) or a
 // new walk. Answers the first difference, or "".
@@ -195,6 +195,8 @@ std::string compareRun(unsigned members, unsigned seed) {
       expected = msg::remove(lists[0], m);
       got = msg::remove(lists[1], m);
       changed = true;
+      // Half the time with another added: the count stays.
+      if (choose() % 2) add(choose() % 2);
     } else if (kind < 90) {
       what = "a member added";
       add(choose() % 2);
