@@ -115,7 +115,8 @@ id beginMlinksList(id list, id zone);
 // only links of the list as it stands; any other index is left alone.
 void prefetchFollowing(id index);
 // The member that many places after a list index's current member, or nil
-// past the end, off a member, or on another index. Reads only links of the
+// past the end, off a member, or on another index; the member after it and
+// the link after that are fetched into the cache. Reads only links of the
 // list as it stands.
 id memberAhead(id index, unsigned ahead);
 // The edits of the list of a list index so far, for telling that it has not

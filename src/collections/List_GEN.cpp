@@ -316,6 +316,12 @@ id memberAheadLinks(const ListIndex_any* index, unsigned ahead) {
     link = link->next;
     if (link == list->firstLink) return nil;
   }
+  // The member after it and the link after that, for the next call: each
+  // link arrives one call before it is read.
+  if (link_t* further = link->next; further != list->firstLink) {
+    __builtin_prefetch(Links::memberOf(list, further));
+    __builtin_prefetch(further->next);
+  }
   return Links::memberOf(list, link);
 }
 
