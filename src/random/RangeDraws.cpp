@@ -13,7 +13,8 @@ IMP builtIn() { return to_imp(&objc_method_imp<F>::imp); }
 
 const uint64_t* rangeInverses(uint32_t upTo) {
   thread_local std::vector<uint64_t> inverses(2, 0);
-  for (uint64_t d = inverses.size(); d <= std::min(upTo, RangeInversesKept); d++) inverses.push_back(UINT64_MAX / d + 1);
+  const uint32_t last = std::min(upTo, RangeInversesKept);
+  for (uint64_t d = inverses.size(); d <= last; d++) inverses.push_back(UINT64_MAX / d + 1);
   return inverses.data();
 }
 
