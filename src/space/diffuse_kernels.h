@@ -10,7 +10,7 @@
 #include <cstdint>
 
 // Cells from up to to - 1 of one row, none of them on the row's edge
-// columns, from the rows above and below.
+// columns, from the rows above and below; out is none of the three.
 using DiffuseInterior = void (*)(const intptr_t* above, const intptr_t* row, const intptr_t* below, intptr_t* out,
                                  unsigned from, unsigned to, double diffusion, double evaporation);
 
