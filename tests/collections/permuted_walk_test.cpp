@@ -142,10 +142,10 @@ std::string name(id member) { return member ? std::to_string(reinterpret_cast<in
 
 // A run of steps of both walks, each over its own list of the same members,
 // with changes chosen by the seed: mostly next, and now and then a member
-// taken out, added, both, or replaced in the list, a location asked, a step back,
-// a removal or a put through the walk (from a walk that has stepped since
-// the list last changed: they go by the member's offset at that step) or a
-// new walk. Answers the first difference, or "".
+// taken out, added, both, or replaced in the list, a location asked, a step
+// back, a removal or a put through the walk (from a walk that has stepped
+// since the list last changed: they go by the member's offset at that step)
+// or a new walk. Answers the first difference, or "".
 std::string compareRun(unsigned members, unsigned seed) {
   std::mt19937 choose(seed);
   id lists[2] = {msg::create(List, _obj_scratchZone), msg::create(List, _obj_scratchZone)};

@@ -79,15 +79,15 @@ TEST(RangeDraws, AnswerAsTheSendsDrawForDraw) {
       }
 }
 
-// The falling draws of a shuffle, taken a run of raw draws at a time,
-// against that many sends: runs that cross the state's regeneration, ranges
-// past the kept inverses (where rejections are frequent enough to meet),
-// antithetic draws, and a sample counter that wraps within a run.
 template <class G>
 void leaveCount(G* generator, unsigned long long left) {
   generator->currentCount = generator->countMax - left;
 }
 
+// The falling draws of a shuffle, taken a run of raw draws at a time,
+// against that many sends: runs that cross the state's regeneration, ranges
+// past the kept inverses (where rejections are frequent enough to meet),
+// antithetic draws, and a sample counter that wraps within a run.
 template <class Dist>
 void checkFalling(const char* generatorClass, unsigned seed, BOOL antithetic, unsigned long long countLeft) {
   using T = typename RangeDraws<Dist>::T;
@@ -124,12 +124,13 @@ TEST(RangeDraws, FallingDrawsAnswerAsTheSends) {
   checkFalling<UniformUnsignedDist>("TT800gen", 5, YES, 40000);
 }
 
-// exact division by multiplication, at the ends of every range
+// The remainder by multiplication is the division's, at the ends of the
+// 32-bit range and around the multiples of every kept divisor.
 TEST(RangeDraws, RemaindersByInverseAreExact) {
   const uint64_t* inverse = rangeInverses(RangeInversesKept);
   for (uint32_t d = 2; d <= RangeInversesKept; d++)
     for (uint32_t u : {0u, 1u, d - 1, d, d + 1, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu - d, 0xFFFFFFFEu, 0xFFFFFFFFu,
-                       0xFFFFFFFFu / d * d, 0xFFFFFFFFu / d * d - 1, d * 12345u + 678u % d})
+                       0xFFFFFFFFu / d * d, 0xFFFFFFFFu / d * d - 1, d * 12345u + 678u})
       ASSERT_EQ(remainderBy(u, d, inverse[d]), u % d) << u << " % " << d;
 }
 
