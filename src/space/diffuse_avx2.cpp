@@ -1,4 +1,4 @@
-// The diffusion's inner loop four cells at a time; compiled for AVX2.
+// The diffusion's inner loop four cells at a time; compiled for AVX2 and FMA.
 #include <immintrin.h>
 
 #include "space/diffuse_kernels.h"
@@ -8,6 +8,8 @@ namespace {
 
 struct Avx2 {
   static constexpr unsigned width = 4;
+  // Lane shifts across the halves cost more than the loads they save.
+  static constexpr bool shiftsLanes = false;
   using Words = __m256i;
   using Reals = __m256d;
 
@@ -23,7 +25,7 @@ struct Avx2 {
   }
   static Reals add(Reals a, Reals b) { return _mm256_add_pd(a, b); }
   static Reals mul(Reals a, Reals b) { return _mm256_mul_pd(a, b); }
-  static Reals div(Reals a, Reals b) { return _mm256_div_pd(a, b); }
+  static Reals fma(Reals a, Reals b, Reals c) { return _mm256_fmadd_pd(a, b, c); }
   static Reals max(Reals a, Reals b) { return _mm256_max_pd(a, b); }
   static Reals min(Reals a, Reals b) { return _mm256_min_pd(a, b); }
   // Truncated to 32 bits and widened to the cell.

@@ -1,4 +1,5 @@
-// The diffusion's inner loop eight cells at a time; compiled for AVX-512F.
+// The diffusion's inner loop eight cells at a time; compiled for AVX-512F
+// and DQ.
 #include <immintrin.h>
 
 #include "space/diffuse_kernels.h"
@@ -8,6 +9,7 @@ namespace {
 
 struct Avx512 {
   static constexpr unsigned width = 8;
+  static constexpr bool shiftsLanes = true;
   using Words = __m512i;
   using Reals = __m512d;
 
@@ -16,15 +18,20 @@ struct Avx512 {
   static Words add(Words a, Words b) { return _mm512_add_epi64(a, b); }
   static Words sub(Words a, Words b) { return _mm512_sub_epi64(a, b); }
   static Words times4(Words a) { return _mm512_slli_epi64(a, 2); }
+  // Each lane's left neighbour, the first from the vector before; each
+  // lane's right neighbour, the last from the vector after.
+  static Words before(Words here, Words prev) { return _mm512_alignr_epi64(here, prev, width - 1); }
+  static Words after(Words next, Words here) { return _mm512_alignr_epi64(next, here, 1); }
   // The low 32 bits of each cell, as a signed value.
-  static Reals lowWords(Words a) { return _mm512_cvtepi32_pd(_mm512_cvtepi64_epi32(a)); }
+  static Reals lowWords(Words a) { return _mm512_cvtepi64_pd(_mm512_srai_epi64(_mm512_slli_epi64(a, 32), 32)); }
   static Reals add(Reals a, Reals b) { return _mm512_add_pd(a, b); }
   static Reals mul(Reals a, Reals b) { return _mm512_mul_pd(a, b); }
-  static Reals div(Reals a, Reals b) { return _mm512_div_pd(a, b); }
+  static Reals fma(Reals a, Reals b, Reals c) { return _mm512_fmadd_pd(a, b, c); }
   static Reals max(Reals a, Reals b) { return _mm512_max_pd(a, b); }
   static Reals min(Reals a, Reals b) { return _mm512_min_pd(a, b); }
-  // Truncated to 32 bits and widened to the cell.
-  static void store(intptr_t* p, Reals v) { _mm512_storeu_si512(p, _mm512_cvtepi32_epi64(_mm512_cvttpd_epi32(v))); }
+  // Truncated to the cell: the value is clamped to 0..0x7FFF by then, where
+  // this is the scalar rule's truncation to 32 bits.
+  static void store(intptr_t* p, Reals v) { _mm512_storeu_si512(p, _mm512_cvttpd_epi64(v)); }
 };
 
 }  // namespace

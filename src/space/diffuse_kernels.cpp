@@ -16,8 +16,8 @@ void diffuseInteriorScalar(const intptr_t* above, const intptr_t* row, const int
 }
 
 bool always() { return true; }
-bool hasAvx2() { return __builtin_cpu_supports("avx2"); }
-bool hasAvx512() { return __builtin_cpu_supports("avx512f"); }
+bool hasAvx2() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }
+bool hasAvx512() { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"); }
 
 }  // namespace
 

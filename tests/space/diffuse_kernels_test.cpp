@@ -49,7 +49,7 @@ TEST(DiffuseKernels, VectorKernelsGiveTheScalarLoopsCells) {
   for (size_t k = 1; k < diffuseKernelCount; k++) {
     const DiffuseKernel& kernel = diffuseKernels[k];
     if (!kernel.runsHere()) continue;
-    for (unsigned w : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 17u, 18u, 19u, 33u, 80u})
+    for (unsigned w : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 17u, 18u, 19u, 33u, 34u, 35u, 41u, 50u, 80u, 83u})
       for (unsigned h : {1u, 2u, 3u, 4u, 5u, 8u})
         for (const auto& rate : rates)
           for (Cells kind : {Cells::model, Cells::rough, Cells::anyWord})
@@ -71,6 +71,29 @@ TEST(DiffuseKernels, VectorKernelsGiveTheScalarLoopsCells) {
             }
   }
   if (compared == 0) GTEST_SKIP() << "this CPU runs no vector kernel";
+}
+
+// A kernel writes the cells it is given and no other, whatever the row's
+// alignment: the row's edge cells and whatever follows it keep their values.
+TEST(DiffuseKernels, VectorKernelsWriteOnlyTheirCells) {
+  std::mt19937_64 bits(1212);
+  for (size_t k = 1; k < diffuseKernelCount; k++) {
+    const DiffuseKernel& kernel = diffuseKernels[k];
+    if (!kernel.runsHere()) continue;
+    for (unsigned w = 3; w < 90; w++)
+      for (unsigned shift = 0; shift < 8; shift++) {
+        SCOPED_TRACE(std::string(kernel.name) + " width " + std::to_string(w) + " shifted by " + std::to_string(shift));
+        // Each row ends its own array and starts at every offset from a
+        // cache line.
+        std::vector<intptr_t> rows[3];
+        for (auto& r : rows) r = randomCells(bits, shift + w, Cells::model);
+        const intptr_t *above = rows[0].data() + shift, *row = rows[1].data() + shift, *below = rows[2].data() + shift;
+        std::vector<intptr_t> out(shift + w + 16, -1), reference = out;
+        kernel.interior(above, row, below, out.data() + shift, 1, w - 1, 1.0, 0.99);
+        scalar().interior(above, row, below, reference.data() + shift, 1, w - 1, 1.0, 0.99);
+        ASSERT_EQ(out, reference);
+      }
+  }
 }
 
 TEST(DiffuseKernels, ChoosesTheWidestKernelOrTheOneNamed) {
