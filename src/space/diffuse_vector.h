@@ -17,11 +17,11 @@ namespace {
 
 // s / 20 for a 32-bit integer s, rounded as the division rounds, without the
 // division: q = s * c with c the double nearest 1/20 is within an ulp of
-// s / 20, so r = s - 20q is exact in a fused multiply-add, and q + r * c
-// differs from s / 20 by far less than an ulp / 40, the least distance from
-// s / 20 to a rounding boundary when 5 does not divide s (its binary
-// expansion recurs). When 5 divides s, s / 20 is a double and q + r * c
-// rounds to it. Checked as well for every 32-bit s.
+// s / 20, so r = s - 20q is a small multiple of q's last place and exact in
+// a fused multiply-add, and q + r * c lies within 2^-53 ulp of s / 20. When 5
+// does not divide s, s / 20 lies at least a twentieth of an ulp from every
+// point halfway between two doubles, so both round alike; when 5 divides s,
+// s / 20 is itself a double.
 template <class V>
 typename V::Reals twentieths(typename V::Reals s) {
   const auto twentieth = V::splat(0.05), minusTwenty = V::splat(-20.0);
