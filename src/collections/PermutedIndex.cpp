@@ -4,7 +4,6 @@
 
 #include "collections/List.h"
 #include "collections/ListShuffler.h"
-
 #include "collections/collections.h"
 #include "defobj/Zone.h"
 #include "defobj/phase.h"

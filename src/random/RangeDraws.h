@@ -91,7 +91,7 @@ class RangeDraws {
       for (unsigned i = 0; i < run; i++) {
         const uint32_t range = k - i + 1;
         drawn[i] = reduce(raw[i], range, inverse);
-        rejected |= static_cast<uint64_t>(raw[i] - drawn[i]) + range > max;  // as drawWithin rejects it
+        rejected |= !belowCutoff(raw[i], drawn[i], range, max);
       }
       if (rejected) [[unlikely]] {
         unsigned next = 0;
@@ -99,7 +99,7 @@ class RangeDraws {
           for (const uint32_t range = k - i + 1;;) {
             const uint32_t u = next < run ? raw[next++] : g->getUnsignedSample();
             drawn[i] = reduce(u, range, inverse);
-            if (static_cast<uint64_t>(u - drawn[i]) + range <= max) break;
+            if (belowCutoff(u, drawn[i], range, max)) break;
           }
       }
       for (unsigned i = 0; i < run; i++) each(static_cast<T>(k - i), static_cast<T>(drawn[i]));

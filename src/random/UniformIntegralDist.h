@@ -44,17 +44,22 @@ struct UniformIntegral_ : Distribution_<Self, T> {
   void raiseSpanTooWide(uint32_t span, const char* selector);
 };
 
+// Whether the raw draw u of 0..max, with remainder r modulo range, lies
+// below the cutoff, the largest whole multiple of range not above max: it
+// does exactly when the next multiple of range above it, u - r + range,
+// still fits in max, so one division a draw decides both.
+inline bool belowCutoff(uint32_t u, uint32_t r, uint32_t range, uint32_t max) {
+  return static_cast<uint64_t>(u - r) + range <= max;
+}
+
 // A value of [min, min + range - 1] from raw draws of 0..max: raw draws at
-// or above the cutoff, the largest whole multiple of range not above max,
-// are rejected and the rest taken modulo range. A draw u lies below the
-// cutoff exactly when the next multiple of range above it, u - u % range
-// + range, still fits in max, so one division a draw decides both.
+// or above the cutoff are rejected and the rest taken modulo range.
 template <class T, class Draw>
 inline T drawWithin(T min, uint32_t range, uint32_t max, Draw draw) {
   for (;;) {
     const uint32_t u = draw();
     const uint32_t r = u % range;
-    if (static_cast<uint64_t>(u - r) + range <= max) return static_cast<T>(static_cast<uint32_t>(min) + r);
+    if (belowCutoff(u, r, range, max)) return static_cast<T>(static_cast<uint32_t>(min) + r);
   }
 }
 
