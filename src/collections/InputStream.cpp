@@ -39,8 +39,8 @@ BOOL isDigit(int c) { return c >= '0' && c <= '9'; }
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink > 0 &&
       readlink(link, path, sizeof path - 1) > 0)
-    raiseAt(InvalidArgument, GetExpr, "unexpected EOF in %s\n", path);
-  raiseAt(InvalidArgument, GetExpr, "unexpected EOF\n");
+    raiseAt(InvalidArgument, GetExpr, "unexpected EOF in %s", path);
+  raiseAt(InvalidArgument, GetExpr, "unexpected EOF");
   __builtin_unreachable();
 }
 
@@ -288,7 +288,7 @@ id InputStream_c::readHashForm(unsigned depth) {
     msg::setBoolean(value, c == 't');
     return value;
   }
-  raiseAt(InvalidArgument, GetExpr, "Unknown `#' form\n");
+  raiseAt(InvalidArgument, GetExpr, "Unknown `#' form");
   return nil;
 }
 
