@@ -11,6 +11,7 @@
 
 #include "collections/ArchiverArray.h"
 #include "collections/ArchiverNodes.h"
+#include "collections/archive_real.h"
 #include "collections/collections.h"
 #include "collections/predicates.h"
 #include "collections/stream_messages.h"
@@ -38,8 +39,8 @@ BOOL isDigit(int c) { return c >= '0' && c <= '9'; }
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink > 0 &&
       readlink(link, path, sizeof path - 1) > 0)
-    raiseAt(InvalidArgument, GetExpr, "unexpected EOF in %s\n", path);
-  raiseAt(InvalidArgument, GetExpr, "unexpected EOF\n");
+    raiseAt(InvalidArgument, GetExpr, "unexpected EOF in %s", path);
+  raiseAt(InvalidArgument, GetExpr, "unexpected EOF");
   __builtin_unreachable();
 }
 
@@ -70,29 +71,44 @@ int peek(FILE* file) {
 enum class NumberKind { None, Integer, Float, Double, LongDouble };
 
 // A number is an optional "-", digits with at most one "." among them,
-// and optionally one of the suffixes F0, D0 and L0 that the writer puts
-// after reals. Anything else (1e5, +3, F0, -) is a symbol.
+// and for a real optionally the letter of its type (F, D or L) and a
+// decimal exponent with an optional sign: 1.5D0, 15D-1, 2F+3. Anything
+// else (1e5, +3, F0, 1.5D, -) is a symbol.
 NumberKind numberKind(const std::string& token) {
-  const size_t start = token[0] == '-' ? 1 : 0;
-  size_t end = token.size();
-  NumberKind suffixKind = NumberKind::None;
-  if (end - start >= 2 && token[end - 1] == '0') {
-    switch (token[end - 2]) {
-      case 'F': suffixKind = NumberKind::Float; break;
-      case 'D': suffixKind = NumberKind::Double; break;
-      case 'L': suffixKind = NumberKind::LongDouble; break;
-    }
-    if (suffixKind != NumberKind::None) end -= 2;
-  }
+  size_t i = token[0] == '-' ? 1 : 0;
   unsigned digits = 0, dots = 0;
-  for (size_t i = start; i < end; i++) {
-    if (isDigit(token[i])) digits++;
-    else if (token[i] == '.') dots++;
-    else return NumberKind::None;
+  for (; i < token.size() && (isDigit(token[i]) || token[i] == '.'); i++) {
+    if (token[i] == '.') dots++;
+    else digits++;
   }
   if (digits == 0 || dots > 1) return NumberKind::None;
-  if (suffixKind != NumberKind::None) return suffixKind;
-  return dots ? NumberKind::Double : NumberKind::Integer;
+  if (i == token.size()) return dots ? NumberKind::Double : NumberKind::Integer;
+  NumberKind kind;
+  switch (token[i]) {
+    case 'F': kind = NumberKind::Float; break;
+    case 'D': kind = NumberKind::Double; break;
+    case 'L': kind = NumberKind::LongDouble; break;
+    default: return NumberKind::None;
+  }
+  if (++i < token.size() && (token[i] == '-' || token[i] == '+')) i++;
+  if (i == token.size()) return NumberKind::None;
+  for (; i < token.size(); i++)
+    if (!isDigit(token[i])) return NumberKind::None;
+  return kind;
+}
+
+// A real of type T, its letter read as the exponent marker. Only a value
+// beyond the type's range is refused: one below it reads as the nearest
+// the type holds.
+template <class T>
+id realValue(id zone, std::string token) {
+  const size_t letter = token.find_first_of("FDL");
+  if (letter != std::string::npos) token[letter] = 'e';
+  const T real = ArchiveReal<T>::parse(token.c_str());
+  if (std::isinf(real)) raiseAt(InvalidArgument, GetExpr, "Could not convert to double\n");
+  id value = msg::create(ArchiverValue, zone);
+  ArchiveReal<T>::set(value, real);
+  return value;
 }
 
 // Decimal integers; those from 2^63 to 2^64 - 1, which the writer gives
@@ -272,7 +288,7 @@ id InputStream_c::readHashForm(unsigned depth) {
     msg::setBoolean(value, c == 't');
     return value;
   }
-  raiseAt(InvalidArgument, GetExpr, "Unknown `#' form\n");
+  raiseAt(InvalidArgument, GetExpr, "Unknown `#' form");
   return nil;
 }
 
@@ -329,22 +345,16 @@ std::string InputStream_c::readToken(std::string token) {
 }
 
 id InputStream_c::classify(const std::string& token) {
-  const NumberKind kind = numberKind(token);
-  if (kind == NumberKind::Integer) {
-    id value = newValue();
-    msg::setLongLong(value, integerOf(token));
-    return value;
-  }
-  if (kind != NumberKind::None) {
-    // The suffix ends the conversion.
-    const double d = std::strtod(token.c_str(), nullptr);
-    if (!std::isfinite(kind == NumberKind::Float ? static_cast<float>(d) : d))
-      raiseAt(InvalidArgument, GetExpr, "Could not convert to double\n");
-    id value = newValue();
-    if (kind == NumberKind::Float) msg::setFloat(value, static_cast<float>(d));
-    else if (kind == NumberKind::Double) msg::setDouble(value, d);
-    else msg::setLongDouble(value, d);
-    return value;
+  switch (numberKind(token)) {
+    case NumberKind::Integer: {
+      id value = newValue();
+      msg::setLongLong(value, integerOf(token));
+      return value;
+    }
+    case NumberKind::Float: return realValue<float>(getZone(), token);
+    case NumberKind::Double: return realValue<double>(getZone(), token);
+    case NumberKind::LongDouble: return realValue<long double>(getZone(), token);
+    case NumberKind::None: break;
   }
   if (token.back() == ':') return newKeyword(token.substr(0, token.size() - 1).c_str());
   if (token == "nil") {

@@ -1,11 +1,15 @@
 #include "collections/OutputStream.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "collections/ArchiverArray.h"
 #include "collections/ArchiverNodes.h"
+#include "collections/archive_real.h"
 #include "collections/collections.h"
 #include "collections/stream_messages.h"
 #include "defobj/Type.h"
@@ -13,6 +17,28 @@
 #include "defobj/classData.h"
 #include "defobj/fcall_type.h"
 #include "defobj/phase.h"
+
+namespace {
+
+// A real as reals have always been written, with six decimals, where that
+// text reads back as the very value (the sign of a zero too); otherwise
+// the fewest digits that do, their exponent after the type's letter: 1e-7
+// as a double is 1D-7, and 1/3 is 0.3333333333333333D0.
+template <class T>
+std::string archiveRealText(T value) {
+  using Real = ArchiveReal<T>;
+  char text[400];  // "%f" of the largest double takes 317 characters
+  std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+  const T back = Real::parse(text);
+  if (back == value && std::signbit(back) == std::signbit(value)) return text + std::string{Real::letter, '0'};
+  char* end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+  *end = '\0';
+  char* e = std::strchr(text, 'e');
+  const long exponent = e ? std::strtol(e + 1, nullptr, 10) : 0;
+  return std::string(text, e ? e : end) + Real::letter + std::to_string(exponent);
+}
+
+}  // namespace
 
 // --- creating and setting ---
 
@@ -65,6 +91,23 @@ void OutputStream_c::addInteger(long long n) {
   id value = newValue();
   msg::setLongLong(value, n);
   addNode(value);
+}
+
+// Archive text has no form for an infinity or a NaN: written as "inf", it
+// would read back as a symbol. Nodes refuse them too, as they end up
+// printed.
+template <class T>
+void OutputStream_c::catReal(T value, const char* function) {
+  if (!std::isfinite(value))
+    raiseAt(SaveError, function, "> %Lg is not a finite number, which archive text cannot hold\n",
+            static_cast<long double>(value));
+  if (nodeMode()) {
+    id node = newValue();
+    ArchiveReal<T>::set(node, value);
+    addNode(node);
+  } else {
+    print("%s", archiveRealText(value).c_str());
+  }
 }
 
 void OutputStream_c::startMake(const char* function, const char* type) {
@@ -191,35 +234,9 @@ void OutputStream_c::catUnsignedLongLong(unsigned long long n) {
   else print("%llu", n);
 }
 
-void OutputStream_c::catFloat(float f) {
-  if (nodeMode()) {
-    id value = newValue();
-    msg::setFloat(value, f);
-    addNode(value);
-  } else {
-    print("%fF0", static_cast<double>(f));
-  }
-}
-
-void OutputStream_c::catDouble(double d) {
-  if (nodeMode()) {
-    id value = newValue();
-    msg::setDouble(value, d);
-    addNode(value);
-  } else {
-    print("%fD0", d);
-  }
-}
-
-void OutputStream_c::catLongDouble(long double d) {
-  if (nodeMode()) {
-    id value = newValue();
-    msg::setLongDouble(value, d);
-    addNode(value);
-  } else {
-    print("%fL0", static_cast<double>(d));
-  }
-}
+void OutputStream_c::catFloat(float f) { catReal(f, "-[OutputStream(c) _catFloat:]"); }
+void OutputStream_c::catDouble(double d) { catReal(d, "-[OutputStream(c) _catDouble:]"); }
+void OutputStream_c::catLongDouble(long double d) { catReal(d, "-[OutputStream(c) _catLongDouble:]"); }
 
 // No node stands for an address; an integer keeps a keyword's value in
 // its place.

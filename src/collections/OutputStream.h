@@ -80,5 +80,7 @@ struct OutputStream_c : CreateDrop_s {
   id newValue();
   id newQuoted(id node);
   void addInteger(long long n);
+  template <class T>
+  void catReal(T value, const char* function);
   void startMake(const char* function, const char* type);
 };

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "collections/ArchiverNodes.h"
 #include "collections/stream_support.h"
 #include "defobj/CreateDrop.h"
 #include "defobj/archiving_messages.h"
@@ -411,7 +412,9 @@ TEST(SetVariableFromExprDeath, RefusesValuesOutOfTheRangeOfTheVariable) {
         << c.name << " from " << c.text;
   }
   ArchSample* s = freshSample();
-  id nan = built([](id stream) { msg::catDouble(stream, __builtin_nan("")); });
+  // No text reads as a NaN, and the writer refuses one; a node may still hold it.
+  id nan = msg::create(ArchiverValue, _obj_globalZone);
+  msg::setDouble(nan, __builtin_nan(""));
   EXPECT_DEATH(object_setVariableFromExpr(s, "si", nan),
                errorReport("InvalidArgument", "object_setVariableFromExpr", "internal",
                            "value nan is out of the range of instance variable `si'\n"));

@@ -1,6 +1,7 @@
 // The archive-expression forms of lattices: cell values as one array,
 // occupants as (cons '(x . y) object), read back through the object reader.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "collections/stream_support.h"
 #include "defobj/archiving_messages.h"
 #include "defobj/lispIn.h"
+#include "space/Diffuse2d.h"
 #include "space/Grid2d.h"
 #include "space/space.h"
 #include "support/reports.h"
@@ -103,6 +105,30 @@ TEST(LatticeArchive, ReadingIntoADoubleBufferFillsTheCurrentCellsFromAnArray) {
   EXPECT_EQ(cellsOf(buffered), cellsOf(source));
   msg::drop(buffered);
   msg::drop(source);
+}
+
+// Rates that six decimals cannot hold, put into an archive file, saved and
+// read back by another archiver of that file.
+TEST(LatticeArchive, DiffusionRatesKeepTheirValuesThroughAnArchiveFile) {
+  char directory[] = "/tmp/brood-diffuse-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  const std::string path = std::string(directory) + "/rates.scm";
+  id diffuse = msg::create_setSizeX_Y_setDiffusionConstant_setEvaporationRate(
+      objc_get_class("Diffuse2d"), _obj_globalZone, 2, 2, 1.0 / 3, 1e-7);
+  id archiver = msg::create_setPath(LispArchiver, _obj_globalZone, path.c_str());
+  msg::putShallow_object(archiver, "heat", diffuse);
+  msg::sync(archiver);
+  msg::drop(archiver);
+  archiver = msg::create_setPath(LispArchiver, _obj_globalZone, path.c_str());
+  auto* copy = static_cast<Diffuse2d*>(msg::getWithZone_key(archiver, _obj_globalZone, "heat"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->evaporationRate, 1e-7);
+  EXPECT_EQ(copy->diffusionConstant, 1.0 / 3);
+  msg::drop(copy);
+  msg::drop(archiver);
+  msg::drop(diffuse);
+  unlink(path.c_str());
+  rmdir(directory);
 }
 
 TEST(LatticeArchiveDeath, MalformedFormsAreReported) {
