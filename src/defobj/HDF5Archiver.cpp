@@ -8,12 +8,16 @@
 #include "collections/keyed_messages.h"
 #include "defobj/HDF5.h"
 #include "defobj/HDF5Support.h"
+#include "defobj/archive_file.h"
 #include "defobj/archiving_messages.h"
 #include "defobj/hdf5In.h"
 #include "defobj/phase.h"
 #include "defobj/report_context.h"
 
 namespace {
+
+const char* const CreateEndFunction = "-[HDF5Archiver(c) _createEnd]";
+const char* const PutFunction = "-[HDF5Archiver(c) _putDeep:object:]";
 
 // Each node once, nil left out.
 void keepDistinct(std::vector<id>& nodes) {
@@ -66,10 +70,15 @@ id HDF5Archiver_c::makeNode(id parent, const char* name, BOOL writeFlag, BOOL da
 // the groups inside; a file that does not open is an empty archive. Only
 // those groups are opened: what else other programs keep in the file is
 // left alone. Opening reads no object, so it happens whatever the inhibit
-// flag says (the flag keeps the text archives unread).
+// flag says (the flag keeps the text archives unread). A per-user file
+// that cannot be read is not used.
 id HDF5Archiver_c::createEnd() {
   Archiver_c::createEnd();
-  id file = path ? makeNode(nil, path, NO, NO) : nil;
+  if (systemArchiverFlag && path && !saveRefusal) {
+    const ArchiveRead file = archive_probe(path);
+    if (file.status == ArchiveRead::Failed) goOnWithout(file.failure, CreateEndFunction);
+  }
+  id file = path && !saveRefusal ? makeNode(nil, path, NO, NO) : nil;
   if (!systemArchiverFlag) {
     insertCurrentEntry(file);
     return this;
@@ -139,6 +148,7 @@ id HDF5Archiver_c::writableController() {
 // Deep: a group named by the key; shallow: a placeholder whose name the
 // object's dataset takes.
 void HDF5Archiver_c::put(const char* key, id object, BOOL deep) {
+  if (saveRefusal) return warnNotSaved("HDF5", PutFunction, saveRefusal);
   const ReportContext context([&] { return entryNote(key); });
   id controller = writableController();
   removeMember(controller, key);
@@ -164,6 +174,7 @@ id HDF5Archiver_c::getWithZone_key(id zone, const char* key) {
 }
 
 void HDF5Archiver_c::sync() {
+  if (saveRefusal) return warnNotSaved("HDF5", "-[HDF5Archiver(c) _sync]", saveRefusal);
   msg::updateArchiver_(this);
   const ReportContext context([&] { return entryNote(nullptr); });
   if (id entry = currentEntry()) msg::flush(entry);
