@@ -291,8 +291,8 @@ TEST_F(Archivers, OtherProgramsEntriesAreCopiedByteForByte) {
       "        (cons 'k\n"
       "           (make-instance 'StoredPoint #:type <List> #:class <String_c> #:none <nil> #:o <Frobnitz> "
       "#:i -3 #:u 9223372036854775807 #:f 0.500000F0 #:d -1.250000D0 #:l 2.500000L0 #:b #t #:c #\\A "
-      "#:s \"a b\" #:y sym #:z nil #:a #2((1 2) (3 4)) #:e #1(<List> <nil>) #:p '(3 . 4) #:q '(1 \"x\") "
-      "#:m (make-instance 'StoredPoint #:x 1)))))",
+      "#:s \"a b\" #:y sym #:z nil #:a #2((1 2) (3 4)) #:e #1(<List> <nil>) #:n #1(<Frobnitz>) "
+      "#:p '(3 . 4) #:q '(1 \"x\") #:m (make-instance 'StoredPoint #:x 1)))))",
       "(cons '(other plain) (list (cons 'x 5) (cons 'big 123456789012345678901234567890)))",
       "(cons '(\"a/b\" \"c/d\") ; a comment (with a parenthesis\n"
       "  (list (cons 'c #\\377) (cons 'p #\\() (cons 'q \"say \\\"hi\\\" now\") (cons 'd 0.0000001D0)))",
