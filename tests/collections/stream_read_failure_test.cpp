@@ -49,10 +49,13 @@ TEST(InputStreamDeath, AFailedReadIsNoEndOfTheFile) {
         << at;
   }
   // Between two expressions: the first is whole, the second fails.
-  id stream = msg::create_setFileStream(InputStream, _obj_globalZone, failingAfter("(a) (b)", 4));
+  FILE* file = failingAfter("(a) (b)", 4);
+  id stream = msg::create_setFileStream(InputStream, _obj_globalZone, file);
   EXPECT_EQ(shape(msg::getExpr(stream)), "(a)");
   EXPECT_DEATH(msg::getExpr(stream), errorReport("LoadError", "-[InputStream(c) _getExpr]", "InputStream.cpp",
                                                  "> cannot read archive text: Input/output error\n"));
+  msg::drop(stream);
+  std::fclose(file);
 }
 
 }  // namespace
