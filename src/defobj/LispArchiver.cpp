@@ -220,10 +220,12 @@ TextFailure systemEntries(const std::string& text, const char* path, std::vector
     if (key.kind == ArchiveForm::List) {
       const ArchiveForm first = key.members.empty() ? ArchiveForm{} : archive_form(text, key.members.front());
       const ArchiveForm last = key.members.empty() ? ArchiveForm{} : archive_form(text, key.members.back());
-      if (first.kind != ArchiveForm::Word)
-        return fail(whole, PairsFunction, std::string("first pair item not a string (") + (first.className ? first.className : "nil") + ")");
-      if (last.kind != ArchiveForm::Word)
-        return fail(whole, PairsFunction, std::string("second pair item not a string (") + (last.className ? last.className : "nil") + ")");
+      const auto notString = [&](const char* which, const ArchiveForm& item) {
+        return fail(whole, PairsFunction,
+                    std::string(which) + " pair item not a string (" + (item.className ? item.className : "nil") + ")");
+      };
+      if (first.kind != ArchiveForm::Word) return notString("first", first);
+      if (last.kind != ArchiveForm::Word) return notString("second", last);
       keyText = key.members.size() == 1 ? first.word : first.word + "/" + last.word;
     } else if (key.kind == ArchiveForm::Word) {
       keyText = key.word;

@@ -16,7 +16,9 @@
 
 namespace {
 
-std::string cannotRead(const char* path) { return std::string("cannot read archive ") + path + ": " + std::strerror(errno); }
+std::string cannotRead(const char* path) {
+  return std::string("cannot read archive ") + path + ": " + std::strerror(errno);
+}
 
 // The open descriptor of the regular file at the path, -1 when there is
 // none, or -2 with the failure told. The open does not wait for a FIFO's
@@ -94,7 +96,8 @@ class ArchiveLock {
     for (;;) {
       struct stat before, held, now;
       const bool present = stat(path.c_str(), &before) == 0;
-      fd = open(present ? path.c_str() : (folder.empty() ? "." : folder.c_str()), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      const std::string locked = present ? path : folder.empty() ? "." : folder;
+      fd = open(locked.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
       if (fd < 0) return systemFailure("cannot lock it");
       while (flock(fd, LOCK_EX) != 0)
         if (errno != EINTR) return systemFailure("cannot lock it");

@@ -104,7 +104,8 @@ ArchiveScan archive_expressions(const std::string& text, size_t begin, size_t en
 // expression when it is (quote a), as the reader makes it.
 ArchiveForm archive_form(const std::string& text, ArchiveSpan span) {
   const char c = text[span.begin];
-  if (c == '\'') return {ArchiveForm::Quoted, {}, {{skipBlanks(text, span.begin + 1, span.end), span.end}}, "ArchiverQuoted_c"};
+  if (c == '\'')
+    return {ArchiveForm::Quoted, {}, {{skipBlanks(text, span.begin + 1, span.end), span.end}}, "ArchiverQuoted_c"};
   if (c == '(') {
     std::vector<ArchiveSpan> members = archive_expressions(text, span.begin + 1, span.end - 1).spans;
     const size_t count = members.size();

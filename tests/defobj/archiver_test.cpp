@@ -481,7 +481,8 @@ TEST_F(Archivers, AnArchiveIsReadOnlyFromAReadableRegularFile) {
       const std::string failure = "archive " + path + c.message;
       if (path == appFile()) {
         EXPECT_DEATH(makeArchiver(LispArchiver, NO),
-                     errorReport("LoadError", "-[LispArchiver(c) _createEnd]", "LispArchiver.cpp", "> " + failure + "\n"))
+                     errorReport("LoadError", "-[LispArchiver(c) _createEnd]", "LispArchiver.cpp",
+                                 "> " + failure + "\n"))
             << c.what;
       } else {
         const bool isHdf5 = path == hdf5;
@@ -629,8 +630,8 @@ TEST_F(Archivers, AFailedSaveKeepsTheFormerArchive) {
   // A file that no longer reads as an archive when it is saved over.
   id archiver = makeArchiver(LispArchiver, YES);
   writeFile(systemFile(), "(archiver\n (list 5))");
-  expectSaveWarning(archiver, "> lisp archive " + systemFile() +
-                                  " is not saved: it no longer reads as an archive (Expecting a pair object, line 2)\n");
+  expectSaveWarning(archiver, "> lisp archive " + systemFile() + " is not saved: it no longer reads as an archive "
+                                                                  "(Expecting a pair object, line 2)\n");
   EXPECT_EQ(fileText(systemFile()), "(archiver\n (list 5))");
   msg::drop(archiver);
   unlink(systemFile().c_str());
@@ -845,7 +846,8 @@ TEST_F(Archivers, AHomeThatCannotBeSearchedLeavesThePerUserArchivesAside) {
         msg::putDeep_object(hdf5Archiver, "p", makePoint(1, nullptr));
         msg::sync(lispAppArchiver);
         report = testing::internal::GetCapturedStderr();
-        for (const std::string& archive : {"lisp archive " + systemFile(), "HDF5 archive " + home + "/broodArchiver.hdf"})
+        for (const std::string& archive :
+             {"lisp archive " + systemFile(), "HDF5 archive " + home + "/broodArchiver.hdf"})
           if (report.find("> " + archive + " is not saved: " + problem + "\n") == std::string::npos)
             wrong += "no refused save of the " + archive + " in:\n" + report;
         if (fileText(data + "/rarevadiv.scm") != "(list)") wrong += "the application's archive is not saved\n";
