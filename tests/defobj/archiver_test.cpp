@@ -740,6 +740,14 @@ TEST_F(Archivers, TwoProgramsSavingIntoOneFileKeepEachOthersEntries) {
             "    (cons '(third party) (list (cons 'v 2)))))\n");
   msg::drop(a);
   msg::drop(b);
+  // A run that does not read the file (--no-init-file) replaces its own
+  // entry with what it stored, and keeps the others.
+  arguments = makeArguments({"rarevadiv", "--mode=a"});
+  id unread = makeArchiver(LispArchiver, YES, YES);
+  msg::sync(unread);
+  msg::drop(unread);
+  const std::string text = fileText(systemFile());
+  EXPECT_NE(text.find("    (cons '(rarevadiv a)\n      (list))\n    (cons '(rarevadiv b)\n"), std::string::npos) << text;
 }
 
 // Programs that save into one file at the same time lose none of each
