@@ -30,18 +30,47 @@ BOOL endsToken(int c) { return c == EOF || isBlank(c) || c == '(' || c == ')'; }
 BOOL isDigit(int c) { return c >= '0' && c <= '9'; }
 
 // A file that the stream reads is named, so that a person knows which
-// archive ends too early; a stream over memory or over a file without a
-// name left (a temporary one) has none to give.
-[[noreturn]] void endOfFile(FILE* file) {
+// archive ends too early or cannot be read; a stream over memory or over a
+// file without a name left (a temporary one) has none to give.
+std::string fileName(FILE* file) {
   const int fd = file ? fileno(file) : -1;
   struct stat status;
   char link[32], path[4096] = {};
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink > 0 &&
       readlink(link, path, sizeof path - 1) > 0)
-    raiseAt(InvalidArgument, GetExpr, "unexpected EOF in %s", path);
+    return path;
+  return {};
+}
+
+[[noreturn]] void endOfFile(FILE* file) {
+  const std::string name = fileName(file);
+  if (!name.empty()) raiseAt(InvalidArgument, GetExpr, "unexpected EOF in %s", name.c_str());
   raiseAt(InvalidArgument, GetExpr, "unexpected EOF");
   __builtin_unreachable();
+}
+
+// A read that fails is no end of the file: what was read is not all there
+// is.
+[[noreturn]] void readFailed(FILE* file) {
+  const int error = errno;
+  const std::string name = fileName(file);
+  if (!name.empty()) raiseAt(LoadError, GetExpr, "> cannot read archive %s: %s\n", name.c_str(), std::strerror(error));
+  raiseAt(LoadError, GetExpr, "> cannot read archive text: %s\n", std::strerror(error));
+  __builtin_unreachable();
+}
+
+// The next character, EOF at the end of the file.
+int next(FILE* file) {
+  const int c = std::getc(file);
+  if (c == EOF && std::ferror(file)) readFailed(file);
+  return c;
+}
+
+// A scan that stopped at a failed read says so, not that the text is wrong.
+int scanned(FILE* file, int result) {
+  if (std::ferror(file)) readFailed(file);
+  return result;
 }
 
 // A closing parenthesis or a lone dot where an expression must begin.
@@ -63,7 +92,7 @@ void append(std::string& text, int c) {
 }
 
 int peek(FILE* file) {
-  int c = std::getc(file);
+  int c = next(file);
   if (c != EOF) std::ungetc(c, file);
   return c;
 }
@@ -186,12 +215,12 @@ id InputStream_c::getExpr() {
 id InputStream_c::readExpr(unsigned depth) {
   if (depth > MaxDepth) raiseAt(LoadError, GetExpr, "Expression nested deeper than %u levels\n", MaxDepth);
   for (;;) {
-    int c = std::getc(fileStream);
-    while (isBlank(c)) c = std::getc(fileStream);
+    int c = next(fileStream);
+    while (isBlank(c)) c = next(fileStream);
     switch (c) {
       case EOF: return nil;
       case ';':
-        while (c != '\n' && c != EOF) c = std::getc(fileStream);
+        while (c != '\n' && c != EOF) c = next(fileStream);
         continue;
       case '\'': {
         id quoted = msg::create(ArchiverQuoted, getZone());
@@ -269,14 +298,14 @@ id InputStream_c::readList(unsigned depth) {
 }
 
 id InputStream_c::readHashForm(unsigned depth) {
-  const int c = std::getc(fileStream);
+  const int c = next(fileStream);
   if (c == EOF) endOfFile(fileStream);
   if (c == '(' || isDigit(c)) {
     std::ungetc(c, fileStream);
     if (isDigit(c)) {
       // The written rank is not used: the nesting of the lists decides.
       unsigned rank;
-      const int ret = std::fscanf(fileStream, "%u", &rank);
+      const int ret = scanned(fileStream, std::fscanf(fileStream, "%u", &rank));
       if (ret != 1) raiseAt(InvalidArgument, GetExpr, "Unable to scan array dimensions [ret = %d]\n", ret);
     }
     return archiverArrayFromList(getZone(), readOperand(depth + 1));
@@ -293,13 +322,13 @@ id InputStream_c::readHashForm(unsigned depth) {
 }
 
 id InputStream_c::readCharacter() {
-  const int c = std::getc(fileStream);
+  const int c = next(fileStream);
   if (c == EOF) endOfFile(fileStream);
   char value = static_cast<char>(c);
   if (c >= '0' && c <= '3') {
     std::ungetc(c, fileStream);
     unsigned code;
-    if (std::fscanf(fileStream, "%o", &code) != 1)
+    if (scanned(fileStream, std::fscanf(fileStream, "%o", &code)) != 1)
       raiseAt(InvalidArgument, GetExpr, "Unable to scan octal character value\n");
     value = static_cast<char>(code & 0xFF);
   }
@@ -311,7 +340,7 @@ id InputStream_c::readCharacter() {
 // Strings have no escapes: the text runs to the next double quote.
 id InputStream_c::readString() {
   std::string text;
-  for (int c = std::getc(fileStream); c != '"'; c = std::getc(fileStream)) {
+  for (int c = next(fileStream); c != '"'; c = next(fileStream)) {
     if (c == EOF) raiseAt(InvalidArgument, GetExpr, "wrong type\n");
     append(text, c);
   }
@@ -322,7 +351,7 @@ id InputStream_c::readString() {
 
 id InputStream_c::readClass() {
   std::string name;
-  for (int c = std::getc(fileStream); c != '>'; c = std::getc(fileStream)) {
+  for (int c = next(fileStream); c != '>'; c = next(fileStream)) {
     if (c == EOF) endOfFile(fileStream);
     append(name, c);
   }
@@ -339,7 +368,7 @@ id InputStream_c::readClass() {
 // end of the file.
 std::string InputStream_c::readToken(std::string token) {
   int c;
-  while (!endsToken(c = std::getc(fileStream))) append(token, c);
+  while (!endsToken(c = next(fileStream))) append(token, c);
   if (c != EOF) std::ungetc(c, fileStream);
   return token;
 }

@@ -1,6 +1,9 @@
 #include "defobj/Archiver.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -34,11 +37,30 @@ void dropKeysAndMembers(id map) {
   msg::drop(index);
 }
 
-id makeArchiver(id type, BOOL system, BOOL inhibit) {
+// HOME, else BROODHOME; empty when neither names a directory (an empty
+// variable would mean the root).
+std::string homeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) home = std::getenv("BROODHOME");
+  return home ? home : "";
+}
+
+// Why the per-user archives cannot be used, empty when they can: a home
+// directory that cannot be searched hides whether they are there. One
+// that is missing holds none.
+std::string homeProblem() {
+  const std::string home = homeDirectory();
+  struct stat status;
+  if (home.empty() || stat((home + "/.").c_str(), &status) == 0 || errno == ENOENT || errno == ENOTDIR) return "";
+  return "the home directory " + home + " cannot be searched: " + std::strerror(errno);
+}
+
+id makeArchiver(id type, BOOL system, BOOL inhibit, const std::string& homeProblem) {
   id archiver = msg::createBegin(type, _obj_globalZone);
   if (system) {
     msg::setDefaultPath(archiver);
     msg::setSystemArchiverFlag(archiver, YES);
+    if (!homeProblem.empty()) static_cast<Archiver_c*>(archiver)->refuseSaves(homeProblem);
   } else {
     msg::setDefaultAppPath(archiver);
   }
@@ -78,16 +100,13 @@ void Archiver_c::setDefaultAppPath() {
 }
 
 void Archiver_c::setHomePath(const char* fileName) {
-  // An empty variable names no directory (it would mean the root).
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) home = std::getenv("BROODHOME");
-  if (!home || !*home) {
+  std::string home = homeDirectory();
+  if (home.empty()) {
     setPath(nullptr);
     return;
   }
-  std::string text = home;
-  if (text.empty() || text.back() != '/') text += '/';
-  setPath((text + fileName).c_str());
+  if (home.back() != '/') home += '/';
+  setPath((home + fileName).c_str());
 }
 
 // The data path is a fresh copy in the arguments' zone.
@@ -132,6 +151,19 @@ std::string Archiver_c::placeNote(const std::string& key, const std::string& app
 
 std::string Archiver_c::entryNote(const char* key) {
   return placeNote(key ? key : "", systemArchiverFlag ? msg::getC(currentApplicationKey) : "", 0);
+}
+
+void Archiver_c::refuseSaves(const std::string& reason) {
+  if (!saveRefusal) saveRefusal = zstrdup(getZone(), reason.c_str());
+}
+
+void Archiver_c::goOnWithout(const std::string& failure, const char* function) {
+  raiseAt(WarningMessage, function, "> %s\n> the run goes on without it; a Save will not write it\n", failure.c_str());
+  refuseSaves("it could not be read at start (" + failure + ")");
+}
+
+void Archiver_c::warnNotSaved(const char* kind, const char* function, const std::string& reason) {
+  raiseAt(SaveWarning, function, "> %s archive %s is not saved: %s\n", kind, path ? path : "(no path)", reason.c_str());
 }
 
 void Archiver_c::sortByKey(Entries& entries) {
@@ -182,6 +214,7 @@ void Archiver_c::updateArchiver_() {
 // The clients belong to others.
 void Archiver_c::drop() {
   if (path) msg::free(getZone(), path);
+  if (saveRefusal) msg::free(getZone(), saveRefusal);
   dropKeysAndMembers(applicationMap);
   msg::drop(applicationMap);
   msg::drop(classes);
@@ -194,10 +227,14 @@ void _obj_initArchivers() {
   const BOOL inhibit = msg::getInhibitArchiverLoadFlag(arguments) || std::getenv("BROOD_INHIBIT_ARCHIVER_LOAD");
   for (id* global : {&hdf5Archiver, &hdf5AppArchiver, &lispArchiver, &lispAppArchiver})
     if (*global) msg::drop(*global);
-  hdf5Archiver = makeArchiver(HDF5Archiver, YES, inhibit);
-  hdf5AppArchiver = makeArchiver(HDF5Archiver, NO, inhibit);
-  lispArchiver = makeArchiver(LispArchiver, YES, inhibit);
-  lispAppArchiver = makeArchiver(LispArchiver, NO, inhibit);
+  const std::string problem = homeProblem();
+  if (!problem.empty())
+    raiseAt(WarningMessage, "_obj_initArchivers",
+            "> %s\n> the run goes on without the per-user archives; a Save will not write them\n", problem.c_str());
+  hdf5Archiver = makeArchiver(HDF5Archiver, YES, inhibit, problem);
+  hdf5AppArchiver = makeArchiver(HDF5Archiver, NO, inhibit, problem);
+  lispArchiver = makeArchiver(LispArchiver, YES, inhibit, problem);
+  lispAppArchiver = makeArchiver(LispArchiver, NO, inhibit, problem);
 }
 
 REGISTER_CLASS(Archiver_c, CreateDrop_s,
@@ -208,6 +245,7 @@ REGISTER_CLASS(Archiver_c, CreateDrop_s,
   ivar(&Archiver_c::path, "path"),
   ivar(&Archiver_c::classes, "classes"),
   ivar(&Archiver_c::instances, "instances"),
+  ivar(&Archiver_c::saveRefusal, "saveRefusal"),
   classMethod<&Archiver_c::createBegin>(msg::createBegin),
   classMethod<&Archiver_c::create_setPath>(msg::create_setPath),
   phase(Phase::Creating),

@@ -24,6 +24,7 @@ struct Archiver_c : CreateDrop_s {
   char* path;  // owned, in the archiver's zone; null without a home directory
   id classes;    // class clients
   id instances;  // instance clients
+  char* saveRefusal;  // owned; why a save must not write the file, null while it may
 
   // Creating.
   static id createBegin(Class cls, id zone);
@@ -56,6 +57,10 @@ struct Archiver_c : CreateDrop_s {
   // the last: a whole load takes near-linear time.
   static void insertSorted(id map, const Entries& entries);
 
+  // Saves are refused from now on, for the reason given (the first stays);
+  // set before createEnd, the file is not read either.
+  void refuseSaves(const std::string& reason);
+
  protected:
   // A file in the home directory (HOME, else BROODHOME); no path with
   // neither set.
@@ -75,9 +80,17 @@ struct Archiver_c : CreateDrop_s {
   // The place of the entry under the key in the current application (a
   // null key: the application's whole entry).
   std::string entryNote(const char* key);
+  // A per-user archive that cannot be read is not used: the run goes on
+  // without it, told so by a warning, and saves are refused, so that the
+  // file and what other programs keep in it stay as they are.
+  void goOnWithout(const std::string& failure, const char* function);
+  // The warning of a save that is refused, naming the file.
+  void warnNotSaved(const char* kind, const char* function, const std::string& reason);
 };
 
 // Makes the four global archivers with the arguments object's identity:
 // their files are not loaded when its inhibit flag is set or the
-// environment has BROOD_INHIBIT_ARCHIVER_LOAD.
+// environment has BROOD_INHIBIT_ARCHIVER_LOAD. When the home directory
+// cannot be searched, one warning says so and the run goes on without the
+// per-user archives.
 void _obj_initArchivers();

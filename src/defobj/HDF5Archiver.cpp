@@ -1,5 +1,11 @@
 #include "defobj/HDF5Archiver.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -8,12 +14,16 @@
 #include "collections/keyed_messages.h"
 #include "defobj/HDF5.h"
 #include "defobj/HDF5Support.h"
+#include "defobj/archive_file.h"
 #include "defobj/archiving_messages.h"
 #include "defobj/hdf5In.h"
 #include "defobj/phase.h"
 #include "defobj/report_context.h"
 
 namespace {
+
+const char* const CreateEndFunction = "-[HDF5Archiver(c) _createEnd]";
+const char* const PutFunction = "-[HDF5Archiver(c) _putDeep:object:]";
 
 // Each node once, nil left out.
 void keepDistinct(std::vector<id>& nodes) {
@@ -42,6 +52,17 @@ std::vector<std::string> groupNames(id node) {
   return names;
 }
 
+// Whether another program has the file open: the library locks every file
+// it opens, shared for reading and exclusive for writing, and a file that
+// is open elsewhere cannot be opened for writing.
+bool inUseElsewhere(const char* path) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);
+  return held;
+}
+
 // An earlier object's members must not mix with a later one's.
 void removeMember(id controller, const char* key) {
   if (msg::checkName(controller, key))
@@ -66,13 +87,23 @@ id HDF5Archiver_c::makeNode(id parent, const char* name, BOOL writeFlag, BOOL da
 // the groups inside; a file that does not open is an empty archive. Only
 // those groups are opened: what else other programs keep in the file is
 // left alone. Opening reads no object, so it happens whatever the inhibit
-// flag says (the flag keeps the text archives unread).
+// flag says (the flag keeps the text archives unread). A per-user file
+// that cannot be read is not used.
 id HDF5Archiver_c::createEnd() {
   Archiver_c::createEnd();
-  id file = path ? makeNode(nil, path, NO, NO) : nil;
+  if (systemArchiverFlag && path && !saveRefusal) {
+    const ArchiveRead file = archive_probe(path);
+    if (file.status == ArchiveRead::Failed) goOnWithout(file.failure, CreateEndFunction);
+  }
+  openEntries();
+  return this;
+}
+
+void HDF5Archiver_c::openEntries() {
+  id file = path && !saveRefusal ? makeNode(nil, path, NO, NO) : nil;
   if (!systemArchiverFlag) {
     insertCurrentEntry(file);
-    return this;
+    return;
   }
   if (file) {
     Entries modes;
@@ -92,7 +123,6 @@ id HDF5Archiver_c::createEnd() {
     insertSorted(applicationMap, modes);
   }
   if (!msg::containsKey(applicationMap, currentApplicationKey)) insertCurrentEntry(nil);
-  return this;
 }
 
 // Entries, then the application groups above them, then the files.
@@ -122,6 +152,10 @@ id HDF5Archiver_c::writableController() {
     raiseAt(SaveError, "-[HDF5Archiver(c) _ensureApp:]",
             "> HDF5 archive has no path (neither HOME nor BROODHOME is set)\n");
   dropNodes();
+  if (inUseElsewhere(path)) {
+    openEntries();
+    return nil;
+  }
   id file = makeNode(nil, path, YES, NO);
   entry = file;
   if (systemArchiverFlag) {
@@ -137,16 +171,22 @@ id HDF5Archiver_c::writableController() {
 }
 
 // Deep: a group named by the key; shallow: a placeholder whose name the
-// object's dataset takes.
+// object's dataset takes. The file is open for writing only meanwhile:
+// while this program holds it so, no other can even read it.
 void HDF5Archiver_c::put(const char* key, id object, BOOL deep) {
+  if (saveRefusal) return warnNotSaved("HDF5", PutFunction, saveRefusal);
   const ReportContext context([&] { return entryNote(key); });
   id controller = writableController();
+  if (!controller) return warnNotSaved("HDF5", PutFunction, "another program has it open");
   removeMember(controller, key);
-  if (!object) return;
-  id node = makeNode(controller, key, YES, !deep);
-  if (deep) msg::hdf5OutDeep(object, node);
-  else msg::hdf5OutShallow(object, node);
-  msg::drop(node);
+  if (object) {
+    id node = makeNode(controller, key, YES, !deep);
+    if (deep) msg::hdf5OutDeep(object, node);
+    else msg::hdf5OutShallow(object, node);
+    msg::drop(node);
+  }
+  dropNodes();
+  openEntries();
 }
 
 void HDF5Archiver_c::putDeep_object(const char* key, id object) { put(key, object, YES); }
@@ -164,6 +204,7 @@ id HDF5Archiver_c::getWithZone_key(id zone, const char* key) {
 }
 
 void HDF5Archiver_c::sync() {
+  if (saveRefusal) return warnNotSaved("HDF5", "-[HDF5Archiver(c) _sync]", saveRefusal);
   msg::updateArchiver_(this);
   const ReportContext context([&] { return entryNote(nullptr); });
   if (id entry = currentEntry()) msg::flush(entry);

@@ -1,8 +1,8 @@
 // The archiver that keeps each application and mode as a group of an HDF5
 // file ("broodArchiver.hdf" in the home directory: application groups
 // holding mode groups), or as the file itself for the application's own
-// ".hdf" archive. The file is read through read-only nodes; the first put
-// reopens it for writing.
+// ".hdf" archive. The file is read through read-only nodes; each put
+// reopens it for writing, and for reading again once written.
 #pragma once
 
 #include "defobj/Archiver.h"
@@ -21,7 +21,10 @@ struct HDF5Archiver_c : Archiver_c {
   void drop();
 
  private:
-  // The current entry, reopened for writing when it is not writable.
+  // The entries of the file, opened read-only (nil for a missing one).
+  void openEntries();
+  // The current entry, reopened for writing when it is not writable; nil
+  // while another program has the file open.
   id writableController();
   // Drops every entry node with the groups and files above it and leaves
   // the map empty.

@@ -1,9 +1,6 @@
 #include "defobj/LispArchiver.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -158,43 +155,86 @@ void writePairs(id stream, id application, const std::string& indent, SaveFailur
   msg::catC(stream, ")");
 }
 
-SaveFailure systemFailure(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+unsigned lineAt(const std::string& text, size_t offset) {
+  return 1 + std::count(text.begin(), text.begin() + std::min(offset, text.size()), '\n');
+}
 
-// The text goes to a new file beside the archive, which then takes the
-// archive's place: a save that fails leaves the former archive whole.
-// A symbolic link is followed to the file it names, so that the link and
-// its target never part.
-SaveFailure replaceFile(const char* link, const std::string& text) {
-  char* resolved = nullptr;
-  struct stat status;
-  if (lstat(link, &status) == 0 && S_ISLNK(status.st_mode) && !(resolved = realpath(link, nullptr)))
-    return "it is a symbolic link to a missing file";
-  const std::string target = resolved ? resolved : link;
-  std::free(resolved);
-  const char* path = target.c_str();
-  std::string temporary = target + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return systemFailure("cannot create a new file beside it");
-  mode_t mode;
-  if (stat(path, &status) == 0) {
-    mode = status.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
+// What makes a text no archive: the event, the function whose words tell
+// it, and where. An empty message while all is well.
+struct TextFailure {
+  id symbol;
+  const char* function;
+  std::string message;
+  size_t at;
+};
+
+// The one expression of an archive's text; none in a text of blanks and
+// comments.
+TextFailure archiveExpression(const std::string& text, const char* path, std::vector<ArchiveSpan>& expression) {
+  const ArchiveScan scan = archive_expressions(text, 0, text.size());
+  if (!scan.ok && scan.runsPastEnd)
+    return {InvalidArgument, CreateEndFunction, std::string("unexpected EOF in ") + path, scan.at};
+  if (!scan.ok) return {LoadError, CreateEndFunction, "Unexpected character `)'", scan.at};
+  // What follows the expression would be lost unseen.
+  if (scan.spans.size() > 1)
+    return {LoadError, CreateEndFunction, std::string("> archive ") + path + " holds more than one expression",
+            scan.spans[1].begin};
+  expression = scan.spans;
+  return {};
+}
+
+// An entry of the per-user file: (cons '(application mode) (list ...)).
+struct SystemEntry {
+  ArchiveSpan whole, value;
+  std::string key;  // "application/mode"
+};
+
+// The entries of the per-user file, (archiver (list entry ...)), found
+// without reading their values.
+TextFailure systemEntries(const std::string& text, const char* path, std::vector<SystemEntry>& entries) {
+  std::vector<ArchiveSpan> archive;
+  TextFailure failure = archiveExpression(text, path, archive);
+  if (!failure.message.empty() || archive.empty()) return failure;
+  auto fail = [](ArchiveSpan where, const char* function, const std::string& message) {
+    return TextFailure{InvalidArgument, function, message, where.begin};
+  };
+  const ArchiveForm form = archive_form(text, archive[0]);
+  if (form.kind != ArchiveForm::List) return fail(archive[0], LoadFunction, "argument to Archiver lispIn not a list");
+  const ArchiveForm head = form.members.empty() ? ArchiveForm{} : archive_form(text, form.members[0]);
+  if (head.kind != ArchiveForm::Word) return fail(archive[0], LoadFunction, "Archiver function not a string");
+  if (head.word != "archiver")
+    return fail(archive[0], LoadFunction, "Archiver function name incorrect: [" + head.word + "]");
+  const ArchiveSpan listSpan = form.members.size() > 1 ? form.members[1] : archive[0];
+  const ArchiveForm list = form.members.size() > 1 ? archive_form(text, listSpan) : ArchiveForm{};
+  if (list.kind != ArchiveForm::List) return fail(listSpan, PairsFunction, "argument to processPairs not a list");
+  const ArchiveForm word = list.members.empty() ? ArchiveForm{} : archive_form(text, list.members[0]);
+  if (word.kind != ArchiveForm::Word || word.word != "list")
+    return fail(listSpan, PairsFunction, "first string in processPairs not \"list\"");
+  for (size_t i = 1; i < list.members.size(); i++) {
+    const ArchiveSpan whole = list.members[i];
+    const ArchiveForm pair = archive_form(text, whole);
+    if (pair.kind != ArchiveForm::Pair) return fail(whole, PairsFunction, "Expecting a pair object");
+    ArchiveForm key = archive_form(text, pair.members[0]);
+    if (key.kind == ArchiveForm::Quoted) key = archive_form(text, key.members[0]);
+    std::string keyText;
+    if (key.kind == ArchiveForm::List) {
+      const ArchiveForm first = key.members.empty() ? ArchiveForm{} : archive_form(text, key.members.front());
+      const ArchiveForm last = key.members.empty() ? ArchiveForm{} : archive_form(text, key.members.back());
+      const auto notString = [&](const char* which, const ArchiveForm& item) {
+        return fail(whole, PairsFunction,
+                    std::string(which) + " pair item not a string (" + (item.className ? item.className : "nil") + ")");
+      };
+      if (first.kind != ArchiveForm::Word) return notString("first", first);
+      if (last.kind != ArchiveForm::Word) return notString("second", last);
+      keyText = key.members.size() == 1 ? first.word : first.word + "/" + last.word;
+    } else if (key.kind == ArchiveForm::Word) {
+      keyText = key.word;
+    } else {
+      return fail(whole, PairsFunction, "key not a string");
+    }
+    entries.push_back({whole, pair.members[1], keyText});
   }
-  fchmod(fd, mode);
-  SaveFailure failure;
-  for (size_t done = 0; failure.empty() && done < text.size();) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n > 0) done += n;
-    else if (n == 0 || errno != EINTR) failure = systemFailure("cannot write it");
-  }
-  if (failure.empty() && fsync(fd) != 0) failure = systemFailure("cannot write it");
-  if (close(fd) != 0 && failure.empty()) failure = systemFailure("cannot write it");
-  if (failure.empty() && std::rename(temporary.c_str(), path) != 0) failure = systemFailure("cannot replace it");
-  if (!failure.empty()) unlink(temporary.c_str());
-  return failure;
+  return {};
 }
 
 }  // namespace
@@ -204,15 +244,20 @@ SaveFailure replaceFile(const char* link, const std::string& text) {
 void LispArchiver_c::setDefaultPath() { setHomePath(".broodArchiver"); }
 void LispArchiver_c::setDefaultAppPath() { setAppPath(".scm"); }
 
+// A missing file is an empty archive. A per-user one that cannot be read
+// whole is not used; the application's own is needed whole.
 id LispArchiver_c::createEnd() {
   Archiver_c::createEnd();
   ensureApp(msg::copy(currentApplicationKey, getZone()));
   if (inhibitLoadFlag) return this;
   inStreamZone = msg::create(Zone, getZone());
-  // A missing file is an empty archive.
-  if (FILE* file = path ? archive_open_for_reading(path, CreateEndFunction) : nullptr) {
-    load(file);
-    std::fclose(file);
+  if (!path || saveRefusal) return this;
+  const ArchiveRead file = archive_read(path);
+  if (file.status == ArchiveRead::Failed) {
+    if (!systemArchiverFlag) raiseAt(LoadError, CreateEndFunction, "> %s\n", file.failure.c_str());
+    goOnWithout(file.failure, CreateEndFunction);
+  } else if (file.status == ArchiveRead::Read) {
+    load(file.text);
   }
   return this;
 }
@@ -224,79 +269,61 @@ id LispArchiver_c::ensureApp(id key) {
     msg::drop(key);
     return application;
   }
-  id application = newApplication(key);
-  msg::at_insert(applicationMap, key, application);
-  return application;
-}
-
-id LispArchiver_c::newApplication(id key) {
   id application = msg::create(id_Application, getZone());
   msg::setName(application, msg::getC(key));
+  msg::at_insert(applicationMap, key, application);
   return application;
 }
 
 std::string LispArchiver_c::readingNote(const std::string& key, const std::string& application, unsigned line) {
   std::string note = placeNote(key, application, line);
-  if (systemArchiverFlag)
-    note += std::string("> start with --no-init-file to run without reading ") + path +
-            "\n> (a Save in such a run rewrites it with that run's entries only)\n";
+  if (systemArchiverFlag) note += std::string("> start with --no-init-file to run without reading ") + path + "\n";
   return note;
 }
 
-// A report names what was being read: while the text is parsed, the
-// entry and application around the read and the line; then the
-// application being entered.
-void LispArchiver_c::load(FILE* file) {
-  id input = msg::create_setFileStream(InputStream, inStreamZone, file);
-  const auto* reading = static_cast<InputStream_c*>(input);
+// Of the per-user file only this program's entries are read (one, or
+// more that fill one Application). A report names what was being read:
+// the entry and application around the read, and the line.
+void LispArchiver_c::load(const std::string& text) {
   std::string application;
+  size_t at = 0, from = 0;  // the place being read; the start of the expression being read into nodes
+  const InputStream_c* reading = nullptr;
   const ReportContext context([&] {
-    if (!reading) return readingNote("", application, 0);
-    const ArchiverOpenList* open = reading->getOpenLists();
-    return systemArchiverFlag ? readingNote(openKeyAt(open, 4), openKeyAt(open, 2), reading->getLine())
-                              : readingNote(openKeyAt(open, 1), "", reading->getLine());
+    const std::string key = reading ? openKeyAt(reading->getOpenLists(), 1) : "";
+    return readingNote(key, application, lineAt(text, reading ? from + std::ftell(reading->fileStream) : at));
   });
-  id expr = msg::getExpr(input);
-  // An archive is one expression; what follows it would be lost unseen.
-  if (expr && msg::getExpr(input))
-    raiseAt(LoadError, CreateEndFunction, "> archive %s holds more than one expression\n", path);
-  msg::drop(input);
-  reading = nullptr;
-  if (!expr) return;
-  id zone = getZone();
+  auto raiseFailure = [&](const TextFailure& failure) {
+    if (failure.message.empty()) return;
+    at = failure.at;
+    raiseAt(failure.symbol, failure.function, "%s\n", failure.message.c_str());
+  };
+  // The pairs (list (cons key value) ...) of the expression.
+  auto pairs = [&](ArchiveSpan span) {
+    at = from = span.begin;
+    FILE* memory = fmemopen(const_cast<char*>(text.data()) + span.begin, span.end - span.begin, "r");
+    id input = msg::create_setFileStream(InputStream, inStreamZone, memory);
+    reading = static_cast<InputStream_c*>(input);
+    id expr = msg::getExpr(input);
+    reading = nullptr;
+    msg::drop(input);
+    std::fclose(memory);
+    return pairsOf(expr, getZone());
+  };
+  id streams = msg::getStreamMap(currentEntry());
   if (!systemArchiverFlag) {
-    insertStreams(msg::getStreamMap(currentEntry()), pairsOf(expr, zone), inStreamZone);
+    std::vector<ArchiveSpan> expression;
+    raiseFailure(archiveExpression(text, path, expression));
+    if (!expression.empty()) insertStreams(streams, pairs(expression[0]), inStreamZone);
     return;
   }
-  if (!archiver_list_p(expr)) raiseAt(InvalidArgument, LoadFunction, "argument to Archiver lispIn not a list\n");
-  id head = msg::getCount(expr) ? msg::getFirst(expr) : nil;
-  if (!stringp(head)) raiseAt(InvalidArgument, LoadFunction, "Archiver function not a string\n");
-  if (std::strcmp(msg::getC(head), "archiver") != 0)
-    raiseAt(InvalidArgument, LoadFunction, "Archiver function name incorrect: [%s]\n", msg::getC(head));
-  // Entries of one application key, however many, fill one Application;
-  // only the current application's is in the map before.
-  Entries applications = pairsOf(msg::getCount(expr) > 1 ? msg::atOffset(expr, 1) : nil, zone);
-  sortByKey(applications);
-  Entries made;
-  for (size_t first = 0, end; first < applications.size(); first = end) {
-    id key = applications[first].first;
-    application = msg::getC(key);
-    Entries streams;
-    for (end = first; end < applications.size() && msg::compare(applications[end].first, key) == 0; end++) {
-      for (auto& entry : pairsOf(applications[end].second, zone)) streams.push_back(entry);
-      if (end > first) msg::drop(applications[end].first);
-    }
-    id application;
-    if (msg::compare(key, currentApplicationKey) == 0) {
-      application = currentEntry();
-      msg::drop(key);
-    } else {
-      application = newApplication(key);
-      made.emplace_back(key, application);
-    }
-    insertStreams(msg::getStreamMap(application), std::move(streams), inStreamZone);
-  }
-  insertSorted(applicationMap, made);
+  std::vector<SystemEntry> entries;
+  raiseFailure(systemEntries(text, path, entries));
+  application = msg::getC(currentApplicationKey);
+  Entries own;
+  for (const SystemEntry& entry : entries)
+    if (entry.key == application)
+      for (auto& pair : pairs(entry.value)) own.push_back(pair);
+  insertStreams(streams, std::move(own), inStreamZone);
 }
 
 // --- using ---
@@ -332,45 +359,43 @@ id LispArchiver_c::getWithZone_key(id zone, const char* key) {
   return ::lispIn(zone, msg::getExpr(stream));
 }
 
-// The clients update what they stored and the whole text is built before
-// the file is touched. A save that cannot be written is a warning: the run
-// goes on, and the archive on disk stays as it was.
+// The clients update what they stored and this program's text is built
+// before the file is touched. A save that cannot be written is a warning:
+// the run goes on, and the archive on disk stays as it was.
 void LispArchiver_c::sync() {
   if (!path) {
     raiseAt(SaveWarning, SyncFunction, "> lisp archive has no path (neither HOME nor BROODHOME is set)\n");
     return;
   }
+  if (saveRefusal) return warnNotSaved("lisp", SyncFunction, saveRefusal);
   msg::updateArchiver_(this);
   SaveFailure failure;
-  const std::string text = archiveText(failure);
-  if (failure.empty()) failure = replaceFile(path, text);
-  if (!failure.empty())
-    raiseAt(SaveWarning, SyncFunction, "> lisp archive %s is not saved: %s\n", path, failure.c_str());
+  const std::string own = ownText(failure);
+  if (failure.empty())
+    failure = archive_replace(path, [&](const ArchiveRead& now, std::string& composing) {
+      return systemArchiverFlag ? systemText(now, own, composing) : own;
+    });
+  if (!failure.empty()) warnNotSaved("lisp", SyncFunction, failure);
 }
 
-std::string LispArchiver_c::archiveText(std::string& failure) {
+// The per-user file's entry: (cons '(application mode) (list ...)); the
+// application's own file: the pair list alone.
+std::string LispArchiver_c::ownText(std::string& failure) {
   char* buffer = nullptr;
   size_t size = 0;
   FILE* memory = open_memstream(&buffer, &size);
   id stream = msg::create_setFileStream(OutputStream, _obj_scratchZone, memory);
   if (systemArchiverFlag) {
-    msg::catC(stream, "(archiver\n  (list");
-    forEachEntry(applicationMap, [&](id key, id application) {
-      std::string words = msg::getC(key);
-      const size_t slash = words.find('/');
-      msg::catC(stream, "\n    (cons '(");
-      bool written = catWord(stream, words.substr(0, slash).c_str());
-      if (slash != std::string::npos) {
-        msg::catC(stream, " ");
-        written = catWord(stream, words.substr(slash + 1).c_str()) && written;
-      }
-      if (!written && failure.empty())
-        failure = "application `" + words + "': its key holds a double quote, which archive text cannot hold";
-      msg::catC(stream, ")\n      ");
-      writePairs(stream, application, "      ", failure);
-      msg::catC(stream, ")");
-    });
-    msg::catC(stream, "))\n");
+    const std::string words = msg::getC(currentApplicationKey);
+    const size_t slash = words.find('/');
+    msg::catC(stream, "(cons '(");
+    bool written = catWord(stream, words.substr(0, slash).c_str());
+    msg::catC(stream, " ");
+    written = catWord(stream, words.substr(slash + 1).c_str()) && written;
+    if (!written) failure = "application `" + words + "': its key holds a double quote, which archive text cannot hold";
+    msg::catC(stream, ")\n      ");
+    writePairs(stream, currentEntry(), "      ", failure);
+    msg::catC(stream, ")");
   } else {
     writePairs(stream, currentEntry(), "", failure);
   }
@@ -379,6 +404,37 @@ std::string LispArchiver_c::archiveText(std::string& failure) {
   std::string text(buffer, size);
   std::free(buffer);
   return text;
+}
+
+// Every other entry as the bytes it is, in its order; this program's in
+// place of its first former one (later ones were read into it), or before
+// the first entry whose key sorts after it.
+std::string LispArchiver_c::systemText(const ArchiveRead& now, const std::string& own, std::string& failure) {
+  if (now.status == ArchiveRead::Failed) {
+    failure = "it cannot be read whole now (" + now.failure + ")";
+    return {};
+  }
+  std::vector<SystemEntry> entries;
+  const TextFailure broken = systemEntries(now.text, path, entries);
+  if (!broken.message.empty()) {
+    failure = "it no longer reads as an archive (" + broken.message + ", line " +
+              std::to_string(lineAt(now.text, broken.at)) + ")";
+    return {};
+  }
+  const std::string key = msg::getC(currentApplicationKey);
+  const bool replacing = std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.key == key; });
+  std::string text = "(archiver\n  (list";
+  bool written = false;
+  for (const SystemEntry& entry : entries) {
+    const bool ours = entry.key == key;
+    if (!written && (replacing ? ours : entry.key > key)) {
+      text += "\n    " + own;
+      written = true;
+    }
+    if (!ours) text += "\n    " + now.text.substr(entry.whole.begin, entry.whole.end - entry.whole.begin);
+  }
+  if (!written) text += "\n    " + own;
+  return text + "))\n";
 }
 
 // What the load read goes with its zone.

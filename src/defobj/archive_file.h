@@ -1,12 +1,35 @@
-// Opening the files that archives are read from. Only a regular file is an
+// Reading the files that archives are kept in. Only a regular file is an
 // archive: a directory, a device or a FIFO (which would block or never end)
 // is reported with its path, and so is a file that cannot be read. A path
-// where nothing is gives no file, which readers take as an empty archive.
+// where nothing is is an empty archive.
 #pragma once
 
-#include <cstdio>
+#include <functional>
+#include <string>
 
-// The file open for reading, or null when nothing is at the path.
-FILE* archive_open_for_reading(const char* path, const char* function);
+// A file read whole, or what kept it from being read whole. A failed read
+// is told apart from the end of the file: a file cut short by a read error
+// is no archive.
+struct ArchiveRead {
+  enum Status { Missing, Read, Failed } status;
+  std::string text;     // the bytes, when read whole
+  std::string failure;  // when failed: "cannot read archive <path>: <reason>" and the like
+};
+ArchiveRead archive_read(const char* path);
+
+// Whether a regular file that can be opened is at the path, read nothing.
+ArchiveRead archive_probe(const char* path);
 // Whether a regular file is at the path; anything else there is reported.
 bool archive_file_present(const char* path, const char* function);
+
+// Replaces the archive at the path (a symbolic link: the file it names)
+// with the text that `compose` makes from what the file holds now, read
+// afresh under an exclusive lock, so that two programs saving into one
+// file each keep what the other wrote. The text goes to a new file beside
+// it, which takes its place once written and synced: a save that fails,
+// or a signal that ends the program meanwhile, leaves the former file
+// whole and no new one beside it. A file whose mode allows no writing is
+// not replaced. Answers what kept the file from being written, empty when
+// it was; `compose` answers so by its second argument.
+std::string archive_replace(const char* path,
+                            const std::function<std::string(const ArchiveRead& now, std::string& failure)>& compose);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "defobj/CreateDrop.h"
 #include "defobj/archiving_messages.h"
 #include "defobj/arguments_messages.h"
+#include "defobj/failing_calls.h"
 #include "defobj/module.h"
 
 namespace {
@@ -139,14 +142,11 @@ class Archivers : public ::testing::Test {
 
   // The lines a report adds about a place in an archive file: where in it
   // ("entry `a' of ", "a/b in " or nothing) and the line (0: none); for the
-  // per-user archive also how to start without reading it, and what a Save
-  // then does.
+  // per-user archive also how to start without reading it.
   std::string placeNote(bool system, const std::string& where, unsigned line = 0) const {
     const std::string file = system ? systemFile() : appFile();
     std::string note = "> in " + where + "the archive " + file + (line ? ", line " + std::to_string(line) : "") + "\n";
-    if (system)
-      note += "> start with --no-init-file to run without reading " + file +
-              "\n> (a Save in such a run rewrites it with that run's entries only)\n";
+    if (system) note += "> start with --no-init-file to run without reading " + file + "\n";
     return note;
   }
 };
@@ -169,16 +169,22 @@ StoredPoint* stored(id archiver, const char* key) {
   return static_cast<StoredPoint*>(msg::getWithZone_key(archiver, _obj_globalZone, key));
 }
 
-// A save that cannot be written warns with the message and returns.
-void expectSaveWarning(id archiver, const std::string& message) {
+// What the action reports is one warning of the symbol, raised in the
+// function, with the message; the action then goes on.
+void expectWarning(const std::function<void()>& action, const std::string& symbol, const std::string& function,
+                   const std::string& message) {
   testing::internal::CaptureStderr();
-  msg::sync(archiver);
+  action();
   const std::string report = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(report.find("*** event raised for warning: SaveWarning\n"
-                        "*** function: -[LispArchiver(c) _sync](), file: LispArchiver.cpp, line: "),
-            0u)
+  EXPECT_EQ(report.find("*** event raised for warning: " + symbol + "\n*** function: " + function + "(), file: "), 0u)
       << report;
   EXPECT_NE(report.find("\n" + message + "*** execution continuing...\n"), std::string::npos) << report;
+  EXPECT_EQ(report.find("*** event raised", 1), std::string::npos) << report;
+}
+
+// A save that cannot be written warns with the message and returns.
+void expectSaveWarning(id archiver, const std::string& message, const char* function = "-[LispArchiver(c) _sync]") {
+  expectWarning([&] { msg::sync(archiver); }, "SaveWarning", function, message);
 }
 
 TEST_F(Archivers, SystemFileHoldsEveryApplicationByteForByte) {
@@ -240,13 +246,12 @@ TEST_F(Archivers, ApplicationFileHoldsTheCurrentApplicationOnly) {
   msg::drop(archiver);
 }
 
-// Entries of other applications and modes are written back as they were
-// read, bare symbols included, and keys that are no bare words as strings.
-TEST_F(Archivers, OtherApplicationsSurviveARewrite) {
-  writeFile(systemFile(),
-            "(archiver (list (cons '(other batch) (list (cons 'thing "
-            "(make-instance 'StoredPoint #:x 5 #:label sym)))) (cons 'solo (list))"
-            " (cons '(\"two words\" \"12\") (list))))");
+// This program's entry goes where its key sorts among the others; keys
+// that are no bare words are written as strings. Each program reads its
+// own entry.
+TEST_F(Archivers, EachProgramReadsAndWritesItsOwnEntry) {
+  const std::string other = "(cons '(other batch) (list (cons 'thing (make-instance 'StoredPoint #:x 5 #:label sym))))";
+  writeFile(systemFile(), "(archiver (list " + other + " (cons 'solo (list)) (cons '(\"two words\" \"12\") (list))))");
   arguments = makeArguments({"rarevadiv", "--mode=/runs/batch.1"});
   id archiver = makeArchiver(LispArchiver, YES);
   EXPECT_EQ(stored(archiver, "thing"), nullptr);
@@ -255,18 +260,13 @@ TEST_F(Archivers, OtherApplicationsSurviveARewrite) {
   const std::string text =
       "(archiver\n"
       "  (list\n"
-      "    (cons '(other batch)\n"
-      "      (list\n"
-      "        (cons 'thing\n"
-      "           (make-instance 'StoredPoint #:x 5 #:label sym))))\n"
+      "    " + other + "\n"
       "    (cons '(rarevadiv batch)\n"
       "      (list\n"
       "        (cons 'modelBrood\n"
       "           (make-instance 'StoredPoint #:x 1 #:label \"multi\nline\"))))\n"
-      "    (cons '(solo)\n"
-      "      (list))\n"
-      "    (cons '(\"two words\" \"12\")\n"
-      "      (list))))\n";
+      "    (cons 'solo (list))\n"
+      "    (cons '(\"two words\" \"12\") (list))))\n";
   EXPECT_EQ(fileText(systemFile()), text);
   msg::drop(archiver);
   archiver = makeArchiver(LispArchiver, YES);
@@ -280,27 +280,41 @@ TEST_F(Archivers, OtherApplicationsSurviveARewrite) {
   msg::drop(archiver);
 }
 
-// Another application's entries are never read as objects: every kind of
-// value they hold is written back as it was read, save after save.
-TEST_F(Archivers, EveryValueKindOfAnotherApplicationSurvivesRepeatedSaves) {
-  const std::string text =
-      "(archiver\n"
-      "  (list\n"
-      "    (cons '(other batch)\n"
+// Other programs' entries are never read: each is copied as the bytes it
+// is, whatever it holds (values this program could not write, keys it
+// would split otherwise, comments), save after save, and none holds up a
+// save or is warned about.
+TEST_F(Archivers, OtherProgramsEntriesAreCopiedByteForByte) {
+  const std::string others[] = {
+      "(cons '(other batch)\n"
       "      (list\n"
       "        (cons 'k\n"
       "           (make-instance 'StoredPoint #:type <List> #:class <String_c> #:none <nil> #:o <Frobnitz> "
       "#:i -3 #:u 9223372036854775807 #:f 0.500000F0 #:d -1.250000D0 #:l 2.500000L0 #:b #t #:c #\\A "
-      "#:s \"a b\" #:y sym #:z nil #:a #2((1 2) (3 4)) #:e #1(<List> <nil>) #:p '(3 . 4) #:q '(1 \"x\") "
-      "#:m (make-instance 'StoredPoint #:x 1)))))\n"
-      "    (cons '(rarevadiv default)\n"
-      "      (list))))\n";
-  writeFile(systemFile(), text);
+      "#:s \"a b\" #:y sym #:z nil #:a #2((1 2) (3 4)) #:e #1(<List> <nil>) #:n #1(<Frobnitz>) "
+      "#:p '(3 . 4) #:q '(1 \"x\") #:m (make-instance 'StoredPoint #:x 1)))))",
+      "(cons '(other plain) (list (cons 'x 5) (cons 'big 123456789012345678901234567890)))",
+      "(cons '(\"a/b\" \"c/d\") ; a comment (with a parenthesis\n"
+      "  (list (cons 'c #\\377) (cons 'p #\\() (cons 'q \"say \\\"hi\\\" now\") (cons 'd 0.0000001D0)))",
+      "(cons 'zebra   (list))",
+  };
+  writeFile(systemFile(), "; kept by several programs\n(archiver (list " + others[0] + "\n " + others[1] + " " +
+                              others[2] + "\n\n" + others[3] + "))");
+  const std::string own =
+      "(cons '(rarevadiv default)\n"
+      "      (list\n"
+      "        (cons 'p\n"
+      "           (make-instance 'StoredPoint #:x 7 #:label nil))))";
+  const std::string text = "(archiver\n  (list\n    " + others[0] + "\n    " + others[1] + "\n    " + others[2] +
+                           "\n    " + own + "\n    " + others[3] + "))\n";
   _objc_lookup_class = findTypeOrLocalClass;  // as start-up installs it, for <List>
   for (int save = 1; save <= 2; save++) {
+    testing::internal::CaptureStderr();
     id archiver = makeArchiver(LispArchiver, YES);
+    msg::putDeep_object(archiver, "p", makePoint(7, nullptr));
     msg::sync(archiver);
     msg::drop(archiver);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "save " << save;
     EXPECT_EQ(fileText(systemFile()), text) << "save " << save;
   }
 }
@@ -315,7 +329,7 @@ TEST_F(Archivers, TheFirstOfTwoEntriesUnderOneKeyStays) {
   EXPECT_EQ(report.find("*** event raised for warning: WarningMessage\n"
                         "*** function: -[LispArchiver(c) _processPairs:](), file: LispArchiver.cpp, line: "),
             0u);
-  EXPECT_NE(report.find("\nDuplicate object key `a'\n" + placeNote(false, "") + "*** execution continuing...\n"),
+  EXPECT_NE(report.find("\nDuplicate object key `a'\n" + placeNote(false, "", 1) + "*** execution continuing...\n"),
             std::string::npos)
       << report;
   EXPECT_EQ(stored(archiver, "a")->x, 1);
@@ -331,28 +345,29 @@ TEST_F(Archivers, LoadingRefusesMalformedFiles) {
     const char* where;  // the place the report names
     unsigned line;
   } cases[] = {
-      {true, "foo", "-[LispArchiver(c) _lispIn:]", "argument to Archiver lispIn not a list", "", 0},
-      {true, "(5 (list))", "-[LispArchiver(c) _lispIn:]", "Archiver function not a string", "", 0},
-      {true, "(archive (list))", "-[LispArchiver(c) _lispIn:]", "Archiver function name incorrect: [archive]", "", 0},
-      {true, "(archiver 5)", "-[LispArchiver(c) _processPairs:]", "argument to processPairs not a list", "", 0},
-      {true, "(archiver)", "-[LispArchiver(c) _processPairs:]", "argument to processPairs not a list", "", 0},
+      {true, "foo", "-[LispArchiver(c) _lispIn:]", "argument to Archiver lispIn not a list", "", 1},
+      {true, "(5 (list))", "-[LispArchiver(c) _lispIn:]", "Archiver function not a string", "", 1},
+      {true, "(archive (list))", "-[LispArchiver(c) _lispIn:]", "Archiver function name incorrect: [archive]", "", 1},
+      {true, "(archiver 5)", "-[LispArchiver(c) _processPairs:]", "argument to processPairs not a list", "", 1},
+      {true, "(archiver)", "-[LispArchiver(c) _processPairs:]", "argument to processPairs not a list", "", 1},
       {true, "(archiver (lis))", "-[LispArchiver(c) _processPairs:]", "first string in processPairs not \"list\"", "",
-       0},
-      {true, "(archiver (list 5))", "-[LispArchiver(c) _processPairs:]", "Expecting a pair object", "", 0},
+       1},
+      {true, "(archiver\n (list 5))", "-[LispArchiver(c) _processPairs:]", "Expecting a pair object", "", 2},
       {true, "(archiver (list (cons '(5 a) (list))))", "-[LispArchiver(c) _processPairs:]",
-       "first pair item not a string (ArchiverValue_c)", "", 0},
+       "first pair item not a string (ArchiverValue_c)", "", 1},
       {true, "(archiver (list (cons '(a #:b) (list))))", "-[LispArchiver(c) _processPairs:]",
-       "second pair item not a string (ArchiverKeyword_c)", "", 0},
-      {true, "(archiver (list (cons 5 (list))))", "-[LispArchiver(c) _processPairs:]", "key not a string", "", 0},
-      {true, "(archiver (list (cons '(a b) 5)))", "-[LispArchiver(c) _processPairs:]",
-       "argument to processPairs not a list", "a/b in ", 0},
+       "second pair item not a string (ArchiverKeyword_c)", "", 1},
+      {true, "(archiver (list (cons 5 (list))))", "-[LispArchiver(c) _processPairs:]", "key not a string", "", 1},
+      {true, "(archiver (list (cons '(a b) (list)) (cons '(rarevadiv default) 5)))",
+       "-[LispArchiver(c) _processPairs:]", "argument to processPairs not a list", "rarevadiv/default in ", 1},
       {false, "(archiver (list))", "-[LispArchiver(c) _processPairs:]", "first string in processPairs not \"list\"",
-       "", 0},
+       "", 1},
       {false, "(list (cons 'a))", "-[InputStream(c) _getExpr]", "cons accepts only two arguments", "entry `a' of ", 1},
-      // Another program's string with a double quote inside, which this
-      // text has no way to hold: it ends the string early.
-      {true, "(archiver\n (list\n  (cons '(other default)\n   (list\n    (cons 'note \"say \\\"hi\\\" now\")))))",
-       "-[InputStream(c) _getExpr]", "cons accepts only two arguments", "entry `note' of other/default in ", 5},
+      // A string with a double quote inside, which this text has no way to
+      // hold: it ends the string early.
+      {true,
+       "(archiver\n (list\n  (cons '(rarevadiv default)\n   (list\n    (cons 'note \"say \\\"hi\\\" now\")))))",
+       "-[InputStream(c) _getExpr]", "cons accepts only two arguments", "entry `note' of rarevadiv/default in ", 5},
   };
   for (const auto& c : cases) {
     writeFile(c.system ? systemFile() : appFile(), c.text);
@@ -365,8 +380,8 @@ TEST_F(Archivers, LoadingRefusesMalformedFiles) {
   // A file that ends too early is named.
   writeFile(systemFile(), "(archiver (list (cons '(rarevadiv default) (list");
   EXPECT_DEATH(makeArchiver(LispArchiver, YES),
-               errorReport("InvalidArgument", "-[InputStream(c) _getExpr]", "InputStream.cpp",
-                           "unexpected EOF in " + systemFile() + "\n" + placeNote(true, "rarevadiv/default in ", 1)));
+               errorReport("InvalidArgument", "-[LispArchiver(c) _createEnd]", "LispArchiver.cpp",
+                           "unexpected EOF in " + systemFile() + "\n" + placeNote(true, "", 1)));
 }
 
 // An entry that reads as text but makes no object names itself, its
@@ -446,28 +461,42 @@ TEST_F(Archivers, SavingOverASymbolicLinkWritesItsTarget) {
 
 // Only regular files are archives: a directory, a FIFO or a device is
 // reported (reading them would fail, block or never end), and so is a
-// file that cannot be read; a missing file is an empty archive.
+// file that cannot be read; a missing file is an empty archive. The
+// application's archive is needed whole; a per-user one is not used, and
+// saves leave it alone.
 TEST_F(Archivers, AnArchiveIsReadOnlyFromAReadableRegularFile) {
-  const std::string lisp = "-[LispArchiver(c) _createEnd]";
-  const std::string hdf5 = "-[HDF5(c) _createEnd]";
   const struct {
     const char* what;
     std::function<void(const std::string& path)> make;
     std::string message;
   } cases[] = {
-      {"directory", [](const std::string& p) { mkdir(p.c_str(), 0755); }, " is a directory\n"},
-      {"FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, " is not a regular file\n"},
-      {"device", [](const std::string& p) { symlink("/dev/zero", p.c_str()); }, " is not a regular file\n"},
+      {"directory", [](const std::string& p) { mkdir(p.c_str(), 0755); }, " is a directory"},
+      {"FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, " is not a regular file"},
+      {"device", [](const std::string& p) { symlink("/dev/zero", p.c_str()); }, " is not a regular file"},
   };
+  const std::string hdf5 = home + "/broodArchiver.hdf";
   for (const auto& c : cases) {
-    for (const std::string& path : {systemFile(), appFile(), home + "/broodArchiver.hdf"}) {
+    for (const std::string& path : {systemFile(), appFile(), hdf5}) {
       c.make(path);
-      const bool isHdf5 = path.back() == 'f';
-      const std::string report = errorReport("LoadError", isHdf5 ? hdf5 : lisp,
-                                             "archive_file.cpp",
-                                             "> archive " + path + c.message);
-      if (isHdf5) EXPECT_DEATH(makeArchiver(HDF5Archiver, YES), report) << c.what;
-      else EXPECT_DEATH(makeArchiver(LispArchiver, path == systemFile()), report) << c.what;
+      const std::string failure = "archive " + path + c.message;
+      if (path == appFile()) {
+        EXPECT_DEATH(makeArchiver(LispArchiver, NO),
+                     errorReport("LoadError", "-[LispArchiver(c) _createEnd]", "LispArchiver.cpp",
+                                 "> " + failure + "\n"))
+            << c.what;
+      } else {
+        const bool isHdf5 = path == hdf5;
+        const char* kind = isHdf5 ? "HDF5Archiver" : "LispArchiver";
+        id archiver = nil;
+        expectWarning([&] { archiver = makeArchiver(isHdf5 ? HDF5Archiver : LispArchiver, YES); }, "WarningMessage",
+                      std::string("-[") + kind + "(c) _createEnd]",
+                      "> " + failure + "\n> the run goes on without it; a Save will not write it\n");
+        expectSaveWarning(archiver,
+                          std::string("> ") + (isHdf5 ? "HDF5" : "lisp") + " archive " + path +
+                              " is not saved: it could not be read at start (" + failure + ")\n",
+                          isHdf5 ? "-[HDF5Archiver(c) _sync]" : "-[LispArchiver(c) _sync]");
+        msg::drop(archiver);
+      }
       rmdir(path.c_str());
       unlink(path.c_str());
     }
@@ -476,16 +505,9 @@ TEST_F(Archivers, AnArchiveIsReadOnlyFromAReadableRegularFile) {
   // links here, as the superuser reads any file).
   symlink(appFile().c_str(), appFile().c_str());
   EXPECT_DEATH(makeArchiver(LispArchiver, NO),
-               errorReport("LoadError", lisp, "archive_file.cpp",
+               errorReport("LoadError", "-[LispArchiver(c) _createEnd]", "LispArchiver.cpp",
                            "> cannot read archive " + appFile() + ": Too many levels of symbolic links\n"));
   unlink(appFile().c_str());
-  writeFile(appFile(), "(list)");
-  chmod(appFile().c_str(), 0);
-  if (access(appFile().c_str(), R_OK) != 0) {  // the superuser reads any file
-    EXPECT_DEATH(makeArchiver(LispArchiver, NO),
-                 errorReport("LoadError", lisp, "archive_file.cpp",
-                             "> cannot read archive " + appFile() + ": Permission denied\n"));
-  }
 }
 
 TEST_F(Archivers, AnythingAfterTheArchiveExpressionIsReported) {
@@ -493,7 +515,7 @@ TEST_F(Archivers, AnythingAfterTheArchiveExpressionIsReported) {
     writeFile(appFile(), std::string("(list (cons 'a nil))") + tail);
     const std::string place = placeNote(false, "", *tail == '\n' ? 2 : 1);
     const std::string report =
-        *tail == ')' ? errorReport("LoadError", "-[InputStream(c) _getExpr]", "InputStream.cpp",
+        *tail == ')' ? errorReport("LoadError", "-[LispArchiver(c) _createEnd]", "LispArchiver.cpp",
                                    "Unexpected character `)'\n" + place)
                      : errorReport("LoadError", "-[LispArchiver(c) _createEnd]", "LispArchiver.cpp",
                                    "> archive " + appFile() + " holds more than one expression\n" + place);
@@ -605,12 +627,12 @@ TEST_F(Archivers, ClientsAreRegisteredOnceAndUpdatedBeforeASave) {
 // from being written is a warning that names the file, the entry and the
 // cause: the run goes on, and a later save writes what it can.
 TEST_F(Archivers, AFailedSaveKeepsTheFormerArchive) {
-  writeFile(systemFile(), "(archiver (list (cons '(other batch) (list (cons 'k 5)))))");
+  // A file that no longer reads as an archive when it is saved over.
   id archiver = makeArchiver(LispArchiver, YES);
-  expectSaveWarning(archiver, "> lisp archive " + systemFile() +
-                                  " is not saved: entry `k' of `other/batch': parsed ArchiverList instance "
-                                  "expected or nil\n");
-  EXPECT_EQ(fileText(systemFile()), "(archiver (list (cons '(other batch) (list (cons 'k 5)))))");
+  writeFile(systemFile(), "(archiver\n (list 5))");
+  expectSaveWarning(archiver, "> lisp archive " + systemFile() + " is not saved: it no longer reads as an archive "
+                                                                  "(Expecting a pair object, line 2)\n");
+  EXPECT_EQ(fileText(systemFile()), "(archiver\n (list 5))");
   msg::drop(archiver);
   unlink(systemFile().c_str());
 
@@ -640,10 +662,213 @@ TEST_F(Archivers, AFailedSaveKeepsTheFormerArchive) {
   msg::drop(archiver);
 }
 
+// A read that fails is no end of the file. The per-user archive is then
+// not used: the run goes on without it, and a save leaves the file as it
+// is, other programs' entries and all. The application's archive is
+// needed whole: its read error ends the start.
+TEST_F(Archivers, AReadErrorIsNoEndOfTheFile) {
+  const std::string text = "(archiver\n  (list\n    (cons '(other batch)\n      (list (cons 'pad \"" +
+                           std::string(10000, 'x') + "\")))))\n";
+  const struct {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+  } cases[] = {
+      {"a read that fails after the first 4096 bytes",
+       [&](const std::string& path) {
+         writeFile(path, text);
+         failReadsOf(path.c_str(), 4096);
+       }},
+      // The kernel's own: memory at address 0 is never mapped.
+      {"a file whose first read fails", [](const std::string& path) { symlink("/proc/self/mem", path.c_str()); }},
+  };
+  for (const auto& c : cases) {
+    const std::string io = ": Input/output error";
+    EXPECT_DEATH(
+        {
+          c.make(appFile());
+          makeArchiver(LispArchiver, NO);
+        },
+        errorReport("LoadError", "-[LispArchiver(c) _createEnd]", "LispArchiver.cpp",
+                    "> cannot read archive " + appFile() + io + "\n"))
+        << c.what;
+    unlink(appFile().c_str());
+
+    c.make(systemFile());
+    id archiver = nil;
+    const std::string failure = "cannot read archive " + systemFile() + io;
+    expectWarning([&] { archiver = makeArchiver(LispArchiver, YES); }, "WarningMessage",
+                  "-[LispArchiver(c) _createEnd]",
+                  "> " + failure + "\n> the run goes on without it; a Save will not write it\n");
+    msg::putDeep_object(archiver, "p", makePoint(1, nullptr));
+    expectSaveWarning(archiver, "> lisp archive " + systemFile() + " is not saved: it could not be read at start (" +
+                                    failure + ")\n");
+    failReadsOf(nullptr, 0);
+    msg::drop(archiver);
+    if (&c == &cases[0]) {
+      EXPECT_EQ(fileText(systemFile()), text) << c.what;
+    }
+    EXPECT_EQ(filesIn(home), std::vector<std::string>{".broodArchiver"}) << c.what;
+    unlink(systemFile().c_str());
+  }
+}
+
+// Two programs (here two modes) that share the file each keep what the
+// other saved, and an entry that a third one changed after both started
+// stays as it was changed.
+TEST_F(Archivers, TwoProgramsSavingIntoOneFileKeepEachOthersEntries) {
+  writeFile(systemFile(), "(archiver (list (cons '(third party) (list (cons 'v 1)))))");
+  arguments = makeArguments({"rarevadiv", "--mode=a"});
+  id a = makeArchiver(LispArchiver, YES);
+  arguments = makeArguments({"rarevadiv", "--mode=b"});
+  id b = makeArchiver(LispArchiver, YES);
+  writeFile(systemFile(), "(archiver (list (cons '(third party) (list (cons 'v 2)))))");
+  msg::putDeep_object(a, "p", makePoint(1, nullptr));
+  msg::sync(a);
+  msg::putDeep_object(b, "p", makePoint(2, nullptr));
+  msg::sync(b);
+  EXPECT_EQ(fileText(systemFile()),
+            "(archiver\n"
+            "  (list\n"
+            "    (cons '(rarevadiv a)\n"
+            "      (list\n"
+            "        (cons 'p\n"
+            "           (make-instance 'StoredPoint #:x 1 #:label nil))))\n"
+            "    (cons '(rarevadiv b)\n"
+            "      (list\n"
+            "        (cons 'p\n"
+            "           (make-instance 'StoredPoint #:x 2 #:label nil))))\n"
+            "    (cons '(third party) (list (cons 'v 2)))))\n");
+  msg::drop(a);
+  msg::drop(b);
+  // A run that does not read the file (--no-init-file) replaces its own
+  // entry with what it stored, and keeps the others.
+  arguments = makeArguments({"rarevadiv", "--mode=a"});
+  id unread = makeArchiver(LispArchiver, YES, YES);
+  msg::sync(unread);
+  msg::drop(unread);
+  const std::string text = fileText(systemFile());
+  EXPECT_NE(text.find("    (cons '(rarevadiv a)\n      (list))\n    (cons '(rarevadiv b)\n"), std::string::npos) << text;
+}
+
+// Programs that save into one file at the same time lose none of each
+// other's entries: each save reads the file afresh under a lock.
+TEST_F(Archivers, ProgramsSavingAtOnceLoseNoEntry) {
+  constexpr int programs = 6, saves = 20;
+  storedClass("StoredPoint");
+  std::vector<pid_t> children;
+  for (int i = 0; i < programs; i++) {
+    const pid_t child = fork();
+    if (child == 0) {
+      arguments = makeArguments({"rarevadiv", ("--mode=m" + std::to_string(i)).c_str()});
+      id archiver = makeArchiver(LispArchiver, YES);
+      for (int save = 0; save < saves; save++) {
+        msg::putDeep_object(archiver, "p", makePoint(i * 100 + save, nullptr));
+        msg::sync(archiver);
+      }
+      std::_Exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  for (int i = 0; i < programs; i++) {
+    arguments = makeArguments({"rarevadiv", ("--mode=m" + std::to_string(i)).c_str()});
+    id archiver = makeArchiver(LispArchiver, YES);
+    StoredPoint* p = stored(archiver, "p");
+    EXPECT_EQ(p ? p->x : -1, i * 100 + saves - 1) << i;
+    msg::drop(archiver);
+  }
+}
+
+// A signal that ends the program while a save writes leaves the archive
+// whole, the former or the new one, and no new file beside it.
+TEST_F(Archivers, ASaveEndedByASignalLeavesNoFileBeside) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    writeFile(systemFile(), "(archiver (list))");
+    EXPECT_EXIT(
+        {
+          id archiver = makeArchiver(LispArchiver, YES);
+          msg::putDeep_object(archiver, "p", makePoint(signal, nullptr));
+          signalAtNextFsync(signal);
+          msg::sync(archiver);
+          std::_Exit(0);
+        },
+        testing::KilledBySignal(signal), "")
+        << signal;
+    EXPECT_EQ(filesIn(home), std::vector<std::string>{".broodArchiver"}) << signal;
+    const std::string text = fileText(systemFile());
+    EXPECT_TRUE(text == "(archiver (list))" || text.find("#:x " + std::to_string(signal) + " ") != std::string::npos)
+        << text;
+  }
+}
+
+// A file whose mode allows no writing is not saved over, by the superuser
+// neither.
+TEST_F(Archivers, ASaveOverAReadOnlyArchiveIsRefused) {
+  for (const bool system : {true, false}) {
+    const std::string path = system ? systemFile() : appFile();
+    const char* text = system ? "(archiver (list))" : "(list)";
+    writeFile(path, text);
+    chmod(path.c_str(), 0444);
+    id archiver = makeArchiver(LispArchiver, system);
+    msg::putDeep_object(archiver, "p", makePoint(1, nullptr));
+    expectSaveWarning(archiver, "> lisp archive " + path + " is not saved: it is read-only\n");
+    EXPECT_EQ(fileText(path), text);
+    msg::drop(archiver);
+  }
+}
+
+// A home directory that cannot be searched leaves the per-user archives
+// unused, with one warning; the run goes on, and a save says why it does
+// not write them. Run in a child, by a user who cannot search it (the
+// superuser searches any).
+TEST_F(Archivers, AHomeThatCannotBeSearchedLeavesThePerUserArchivesAside) {
+  EXPECT_EXIT(
+      {
+        char pattern[] = "/tmp/brood-app-XXXXXX";
+        const std::string data = mkdtemp(pattern);
+        chmod(data.c_str(), 0777);
+        if (geteuid() == 0) {
+          chmod(home.c_str(), 0700);
+          if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) std::_Exit(2);
+        } else {
+          chmod(home.c_str(), 0);
+        }
+        id args = makeArguments({"rarevadiv"});
+        msg::setDefaultAppDataPath(args, data.c_str());
+        std::string wrong;
+        const std::string problem = "the home directory " + home + " cannot be searched: Permission denied";
+        testing::internal::CaptureStderr();
+        initDefobj(args);
+        std::string report = testing::internal::GetCapturedStderr();
+        if (report.find("*** event raised for warning: WarningMessage\n*** function: _obj_initArchivers()") != 0 ||
+            report.find("\n> " + problem + "\n> the run goes on without the per-user archives; a Save will not "
+                        "write them\n*** execution continuing...\n") == std::string::npos ||
+            report.find("*** event raised", 1) != std::string::npos)
+          wrong += "start-up reported:\n" + report;
+        testing::internal::CaptureStderr();
+        msg::sync(lispArchiver);
+        msg::putDeep_object(hdf5Archiver, "p", makePoint(1, nullptr));
+        msg::sync(lispAppArchiver);
+        report = testing::internal::GetCapturedStderr();
+        for (const std::string& archive :
+             {"lisp archive " + systemFile(), "HDF5 archive " + home + "/broodArchiver.hdf"})
+          if (report.find("> " + archive + " is not saved: " + problem + "\n") == std::string::npos)
+            wrong += "no refused save of the " + archive + " in:\n" + report;
+        if (fileText(data + "/rarevadiv.scm") != "(list)") wrong += "the application's archive is not saved\n";
+        std::fputs(wrong.c_str(), stderr);
+        std::_Exit(wrong.empty() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "^$");
+}
+
 TEST_F(Archivers, AFileThatCannotBeWrittenIsAWarning) {
   id archiver = msg::create_setPath(LispArchiver, _obj_globalZone, "/nonexistent-brood-dir/app.scm");
-  expectSaveWarning(archiver, "> lisp archive /nonexistent-brood-dir/app.scm is not saved: cannot create a new "
-                              "file beside it: No such file or directory\n");
+  expectSaveWarning(archiver, "> lisp archive /nonexistent-brood-dir/app.scm is not saved: cannot lock it: No such "
+                              "file or directory\n");
   msg::drop(archiver);
 }
 

@@ -455,6 +455,58 @@ TEST_F(HDF5Archivers, ObjectsOnlyOfClassesOfTheCreationProtocol) {
   msg::drop(archiver);
 }
 
+// Another program (here a second run of this one) that has the per-user
+// file open keeps this one from writing it: a put is refused with a
+// warning, the run goes on reading what it read, and once the other has
+// closed the file the put goes in beside what the other wrote. Neither
+// program holds the file for writing beyond a put.
+TEST_F(HDF5Archivers, APutWhileAnotherProgramHasTheFileOpenIsRefused) {
+  storedClass();
+  {
+    id archiver = makeArchiver(YES);
+    msg::putDeep_object(archiver, "before", makeStored(1, 1, nullptr));
+    msg::drop(archiver);
+  }
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  std::fflush(nullptr);
+  const pid_t other = fork();
+  if (other == 0) {
+    close(ready[0]);
+    close(done[1]);  // a parent that ends ends the wait
+    id archiver = makeArchiver(YES);
+    msg::putDeep_object(archiver, "other", makeStored(2, 2, nullptr));
+    char byte = 0;
+    const bool told = write(ready[1], &byte, 1) == 1 && read(done[0], &byte, 1) == 1;
+    msg::drop(archiver);
+    std::_Exit(told ? 0 : 1);
+  }
+  close(ready[1]);
+  close(done[0]);
+  char byte;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  id archiver = makeArchiver(YES);
+  testing::internal::CaptureStderr();
+  msg::putDeep_object(archiver, "mine", makeStored(3, 3, nullptr));
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_HAS(report, "\n> HDF5 archive ./broodArchiver.hdf is not saved: another program has it open\n");
+  ASSERT_NE(get(archiver, "before"), nullptr);
+  EXPECT_EQ(get(archiver, "before")->x, 1);
+  ASSERT_EQ(write(done[1], &byte, 1), 1);
+  int status = 0;
+  waitpid(other, &status, 0);
+  EXPECT_EQ(status, 0);
+  msg::putDeep_object(archiver, "mine", makeStored(3, 3, nullptr));
+  msg::drop(archiver);
+  archiver = makeArchiver(YES);
+  for (const auto& [key, x] : {std::pair{"before", 1}, {"other", 2}, {"mine", 3}}) {
+    Stored* stored = get(archiver, key);
+    EXPECT_EQ(stored ? stored->x : -1, x) << key;
+  }
+  msg::drop(archiver);
+}
+
 // What a load of the system archive does, run in a child process: "ok"
 // when it ends, "report" when it ends in an error report, else how it
 // died.

@@ -128,16 +128,18 @@ check "a truncated per-user archive is named" reported "$work/truncated" $? \
   "unexpected EOF in $work/truncated/home/.broodArchiver"
 
 # Another program's string with a double quote inside, which archive text
-# cannot hold, ends its string early: the report names the entry, its
-# application, the file and the line, and how to start without the file.
+# cannot hold, is another program's business: its entry is not read, the
+# run goes as usual and leaves the file as it was.
 mkdir -p "$work/quote/home" && cp "$archive" "$work/quote/rarevadiv.scm"
 printf '(archiver\n  (list\n    (cons (quote (other default))\n      (list\n        (cons (quote note) "say \\"hi\\" now")))))\n' \
   >"$work/quote/home/.broodArchiver"
+cp "$work/quote/home/.broodArchiver" "$work/quote/archive-before"
 { (cd "$work/quote" && HOME="$work/quote/home" exec "$program" --batch >stdout 2>stderr); } 2>/dev/null
-check "another program's string with a double quote is named" reported "$work/quote" $? \
-  "> in entry \`note' of other/default in the archive $work/quote/home/.broodArchiver, line 5"
-check "another program's string with a double quote tells how to start without it" grep -qxF \
-  "> start with --no-init-file to run without reading $work/quote/home/.broodArchiver" "$work/quote/stderr"
+check "another program's string with a double quote leaves the run alone" test $? -eq 0
+check "another program's string with a double quote leaves the output alone" \
+  cmp -s "$work/quote/unhappiness.output" "$expected"
+check "another program's string with a double quote stays as it was" \
+  cmp -s "$work/quote/home/.broodArchiver" "$work/quote/archive-before"
 
 # Another program's entries in the per-user HDF5 archive, which a batch
 # run does not read: links that lead nowhere or into another file, named

@@ -255,17 +255,25 @@ check "the run goes on before the window is closed" await 'test "$(now)" -gt 3'
 closeWindow "$(controls)"
 ended "Closing the run-control window while running"
 
-# A Save that cannot be written (another application's entry is no list)
-# is a warning naming the file and the entry; the run goes on and the
-# archive stays as it was.
+# Another program's entry that this one could not write (a value that is
+# no list) is copied as it is by a Save, which adds this program's entry.
 printf "(archiver (list (cons '(other batch) (list (cons 'k 5)))))" >"$HOME/.broodArchiver"
-cp "$HOME/.broodArchiver" "$work/archive-before-save"
-saveWarning="> lisp archive $HOME/.broodArchiver is not saved: entry \`k' of \`other/batch': parsed ArchiverList instance expected or nil"
 start --show-current-time
 await 'test -n "$(controls)"'
 setApart
 press Save
+check "a Save adds this program's entry" await 'grep -qF "(cons '"'"'(rarevadiv default)" "$HOME/.broodArchiver"'
+check "a Save keeps another program's entry as it was" \
+  grep -qxF "    (cons '(other batch) (list (cons 'k 5)))" "$HOME/.broodArchiver"
+# A Save over an archive made read-only is refused: a warning on the
+# terminal and in the message window; the run goes on and the archive stays
+# as it was.
+chmod 444 "$HOME/.broodArchiver"
+cp "$HOME/.broodArchiver" "$work/archive-before-save"
+saveWarning="> lisp archive $HOME/.broodArchiver is not saved: it is read-only"
+press Save
 check "a Save that cannot be written warns" await 'grep -qxF -- "$saveWarning" "$work/stderr"'
+check "a Save that cannot be written is shown in the message window" await 'shows "$saveWarning"'
 press Next
 check "the run goes on after a failed Save" await 'test "$(now)" = 0'
 check "a failed Save leaves the archive as it was" cmp -s "$HOME/.broodArchiver" "$work/archive-before-save"
