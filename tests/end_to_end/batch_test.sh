@@ -206,6 +206,26 @@ for signal in TERM HUP KILL; do
   check "SIG$signal leaves the run's values" cmp -s <(head -n 250 "$work/signal/unhappiness.output") "$expected"
 done
 
+# Under an address-space limit (ulimit -v, in kilobytes) a world the limit
+# leaves no room for is refused in words, with its size and the bytes it
+# needs; a world that fits still runs. A program built with the address
+# sanitizer cannot start under such a limit.
+if ! ldd "$program" | grep -q libasan; then
+  mkdir "$work/limitedhuge" "$work/limitedfits"
+  sed -e 's/#:worldXSize 80/#:worldXSize 30000/' -e 's/#:worldYSize 80/#:worldYSize 30000/' "$archive" \
+    >"$work/limitedhuge/rarevadiv.scm"
+  cp "$archive" "$work/limitedfits/rarevadiv.scm"
+  (ulimit -v 4194304 && run "$work/limitedhuge" --batch)
+  check "a world beyond the address-space limit is refused" reported "$work/limitedhuge" $? \
+    "A world of 30000 by 30000 cells needs 21600720000 bytes of memory; this process can have"
+  check "the refusal names the address-space limit" grep -q "can have [0-9]* (what its address-space limit leaves)\.$" \
+    "$work/limitedhuge/stderr"
+  (ulimit -v 4194304 && run "$work/limitedfits" --batch)
+  check "a world that fits runs under the limit" test $? -eq 0
+  check "a world that fits writes the expected values under the limit" cmp -s \
+    "$work/limitedfits/unhappiness.output" "$expected"
+fi
+
 # Writes that fail: the output file on a full device, the banner on a full
 # device, and a file-size limit below the output's size.
 mkdir "$work/full" "$work/fullout" "$work/limit"
