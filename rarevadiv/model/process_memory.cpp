@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -115,7 +116,7 @@ uint64_t inUse(const char* field) {
   uint64_t kilobytes;
   while (file >> name) {
     if (name == field && file >> kilobytes) return kilobytes * 1024;
-    file.ignore(256, '\n');
+    file.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
   }
   return 0;
 }

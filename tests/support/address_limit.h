@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -20,7 +21,7 @@ inline void limitAddressSpace(uint64_t more) {
   std::ifstream status("/proc/self/status");
   std::string name;
   uint64_t kilobytes = 0;
-  while (status >> name && name != "VmSize:") status.ignore(256, '\n');
+  while (status >> name && name != "VmSize:") status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
   status >> kilobytes;
   const rlimit limit = {kilobytes * 1024 + more, kilobytes * 1024 + more};
   setrlimit(RLIMIT_AS, &limit);
