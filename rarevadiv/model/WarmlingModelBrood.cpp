@@ -1,7 +1,5 @@
 #include "model/WarmlingModelBrood.h"
 
-#include <sys/sysinfo.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include "defobj/raise.h"
 #include "model/HeatSpace.h"
 #include "model/Warmling.h"
+#include "model/process_memory.h"
 #include "objectbase/objectbase.h"
 
 namespace {
@@ -20,14 +19,23 @@ int drawInteger(int min, int max) { return msg::getIntegerWithMin_withMax(unifor
 const char* const BuildObjects = "-[WarmlingModelBrood buildObjects]";
 
 // Adds count blocks of bytesEach to total and answers whether the total
-// still fits in the machine's memory and swap. More would only end in the
+// still fits in what the process can have. More would only end in the
 // allocator or the OOM killer, without naming the parameter; a total that
-// overflows does not fit either.
-bool fitsInMemory(uint64_t* total, uint64_t count, uint64_t bytesEach) {
+// overflows (left at UINT64_MAX) does not fit either.
+bool fitsInMemory(uint64_t* total, uint64_t count, uint64_t bytesEach, const MemoryBound& bound) {
   uint64_t bytes;
-  struct sysinfo machine;
-  return !__builtin_mul_overflow(count, bytesEach, &bytes) && !__builtin_add_overflow(*total, bytes, total) &&
-         sysinfo(&machine) == 0 && *total / machine.mem_unit <= uint64_t(machine.totalram) + machine.totalswap;
+  if (__builtin_mul_overflow(count, bytesEach, &bytes) || __builtin_add_overflow(*total, bytes, total)) {
+    *total = UINT64_MAX;
+    return false;
+  }
+  return *total <= bound.bytes;
+}
+
+// The bytes a refusal names: an overflowed total is more than any number.
+const char* bytesText(uint64_t total, char (&text)[40]) {
+  std::snprintf(text, sizeof text, total == UINT64_MAX ? "more than %llu" : "%llu",
+                static_cast<unsigned long long>(total));
+  return text;
 }
 
 // Parameters come from probe displays and archives, so what the model
@@ -43,14 +51,20 @@ const char* refusal(const WarmlingModelBrood* model, char (&text)[200]) {
   // The heat's two buffers and the world take a word per cell each, and a
   // word per row for their row offsets.
   uint64_t bytes = 0;
+  char needed[40];
+  const MemoryBound bound = processMemoryBound();
+  const auto have = static_cast<unsigned long long>(bound.bytes);
   const uint64_t cells = uint64_t(model->worldXSize) * uint64_t(model->worldYSize);
-  if (!fitsInMemory(&bytes, cells + uint64_t(model->worldYSize), 3 * sizeof(intptr_t)))
-    return refuse("A world of %d by %d cells needs more memory than this machine has.\n", model->worldXSize,
-                  model->worldYSize);
+  if (!fitsInMemory(&bytes, cells + uint64_t(model->worldYSize), 3 * sizeof(intptr_t), bound))
+    return refuse("A world of %d by %d cells needs %s bytes of memory; this process can have %llu (%s).\n",
+                  model->worldXSize, model->worldYSize, bytesText(bytes, needed), have, bound.what);
   // A warmling takes its object, its zone header, its link in the list and
   // the allocator's own words, on top of the world.
-  if (model->numBugs > 0 && !fitsInMemory(&bytes, uint64_t(model->numBugs), sizeof(Warmling) + 8 * sizeof(void*)))
-    return refuse("A population of %d warmlings needs more memory than this machine has.\n", model->numBugs);
+  if (model->numBugs > 0 &&
+      !fitsInMemory(&bytes, uint64_t(model->numBugs), sizeof(Warmling) + 8 * sizeof(void*), bound))
+    return refuse("A population of %d warmlings needs %s bytes of memory with its world; this process can have %llu "
+                  "(%s).\n",
+                  model->numBugs, bytesText(bytes, needed), have, bound.what);
   // A cell below 0 has no colour and no meaning; above the hottest,
   // addHeat:X:Y: caps it. An ideal temperature outside the cells' heats
   // can never be met.

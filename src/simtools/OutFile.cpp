@@ -21,10 +21,9 @@ id OutFile::create_withName(Class cls, id zone, const char* name) {
 
 id OutFile::_setFile_(FILE* stream) {
   theFile = stream;
+  if (stream) lines = lineOutputOpen(stream);
   return this;
 }
-
-FILE* OutFile::_getFile_() { return theFile; }
 
 namespace {
 
@@ -35,65 +34,52 @@ void reportWriteFailure(const char* function, const char* fileName) {
 
 }  // namespace
 
-// The stream's error flag stays set once a write failed, so one test after
-// each writer catches the failure of the write that flushed the buffer.
-id OutFile::written(const char* function) {
-  if (std::ferror(theFile)) reportWriteFailure(function, fileName);
+FILE* OutFile::_getFile_() {
+  if (lines && !lineOutputFlush(lines)) reportWriteFailure("-[OutFile _getFile_]", fileName);
+  return theFile;
+}
+
+// A failure shows at the write that hands lines to the file, which names
+// itself in the report.
+id OutFile::put(const char* function, const char* text, size_t length) {
+  if (!lineOutputWrite(lines, text, length)) reportWriteFailure(function, fileName);
   return this;
 }
 
-id OutFile::putString(const char* text) {
-  std::fputs(text, theFile);
-  return written("-[OutFile putString:]");
+template <class T>
+id OutFile::putFormatted(const char* function, const char* format, T value) {
+  char text[64];  // the longest form, "%+24.16e" of 1e-300, takes 25
+  return put(function, text, static_cast<size_t>(std::snprintf(text, sizeof text, format, value)));
 }
 
-id OutFile::putInt(int value) {
-  std::fprintf(theFile, "%d", value);
-  return written("-[OutFile putInt:]");
-}
+id OutFile::putString(const char* text) { return put("-[OutFile putString:]", text, std::strlen(text)); }
 
-id OutFile::putUnsigned(unsigned value) {
-  std::fprintf(theFile, "%u", value);
-  return written("-[OutFile putUnsigned:]");
-}
+id OutFile::putInt(int value) { return putFormatted("-[OutFile putInt:]", "%d", value); }
 
-id OutFile::putLong(long value) {
-  std::fprintf(theFile, "%ld", value);
-  return written("-[OutFile putLong:]");
-}
+id OutFile::putUnsigned(unsigned value) { return putFormatted("-[OutFile putUnsigned:]", "%u", value); }
+
+id OutFile::putLong(long value) { return putFormatted("-[OutFile putLong:]", "%ld", value); }
 
 id OutFile::putUnsignedLong(unsigned long value) {
-  std::fprintf(theFile, "%lu", value);
-  return written("-[OutFile putUnsignedLong:]");
+  return putFormatted("-[OutFile putUnsignedLong:]", "%lu", value);
 }
 
-id OutFile::putDouble(double value) {
-  std::fprintf(theFile, "%+24.16e", value);
-  return written("-[OutFile putDouble:]");
-}
+id OutFile::putDouble(double value) { return putFormatted("-[OutFile putDouble:]", "%+24.16e", value); }
 
 id OutFile::putFloat(float value) {
-  std::fprintf(theFile, "%+15.7e", static_cast<double>(value));
-  return written("-[OutFile putFloat:]");
+  return putFormatted("-[OutFile putFloat:]", "%+15.7e", static_cast<double>(value));
 }
 
-id OutFile::putChar(char c) {
-  std::fputc(c, theFile);
-  return written("-[OutFile putChar:]");
-}
+id OutFile::putChar(char c) { return put("-[OutFile putChar:]", &c, 1); }
 
-id OutFile::putNewLine() {
-  std::fputc('\n', theFile);
-  return written("-[OutFile putNewLine]");
-}
+id OutFile::putNewLine() { return put("-[OutFile putNewLine]", "\n", 1); }
 
-id OutFile::putTab() {
-  std::fputc('\t', theFile);
-  return written("-[OutFile putTab]");
-}
+id OutFile::putTab() { return put("-[OutFile putTab]", "\t", 1); }
 
-// Closing writes what is still buffered, so it can fail as a write does.
+// Closing hands over what is kept, an unfinished line too, and the stream
+// writes what it still buffers: either can fail as a write does.
 void OutFile::drop() {
+  if (lines && !lineOutputClose(lines)) reportWriteFailure("-[OutFile drop]", fileName);
   if (theFile && std::fclose(theFile) != 0) reportWriteFailure("-[OutFile drop]", fileName);
   if (fileName) msg::free(getZone(), fileName);
   BroodObject::drop();

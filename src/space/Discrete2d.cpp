@@ -1,5 +1,7 @@
 #include "space/Discrete2d.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +23,18 @@ namespace {
 const char* const ToFile = "-[Discrete2d setDiscrete2d:toFile:]";
 const char* const LispIn = "-[Discrete2d lispIn:]";
 const char* const LispInObjects = "lispInLatticeObjects";
+
+// Whether the process can have a block of that many bytes now. The zone's
+// allocator ends the process on failure without saying what was asked
+// for; a trial mapping first, as the allocator maps large blocks, lets a
+// lattice too large say its size.
+bool canHave(size_t bytes) {
+  if (bytes == 0) return true;  // the zone's own check refuses it
+  void* trial = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (trial == MAP_FAILED) return false;
+  munmap(trial, bytes);
+  return true;
+}
 
 // The next number of a PGM file; a file that has no more, or holds
 // something else, is reported and reading stops.
@@ -110,6 +124,10 @@ intptr_t* Discrete2d::allocLattice() {
   if (__builtin_mul_overflow(cellCount(), sizeof(intptr_t), &bytes))
     raiseAt(InvalidAllocSize, "-[Discrete2d allocLattice]",
             "a lattice of %u by %u cells does not fit in memory\n", xsize, ysize);
+  if (!canHave(bytes))
+    raiseAt(OutOfMemory, "-[Discrete2d allocLattice]",
+            "a lattice of %u by %u cells needs %zu bytes, more memory than this process can have\n", xsize, ysize,
+            bytes);
   auto* cells = static_cast<intptr_t*>(msg::alloc(msg::getZone(this), bytes));
   std::memset(cells, 0, bytes);  // the zone fills new blocks with a marker
   return cells;

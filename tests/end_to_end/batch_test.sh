@@ -184,6 +184,50 @@ check "output heats beyond the hottest run" test $? -eq 0
 check "output heats beyond the hottest are warned about" grep -qx \
   "Output heats up to 40000 leave at most 32767 in a cell." "$work/hot/stderr"
 
+# A run ended by a signal leaves its output in whole lines, each one of the
+# run's values: SIGTERM and SIGHUP hand over the lines written so far and
+# end the run by the signal, and even SIGKILL cuts no line.
+whole_lines() {  # whole_lines <file>: not empty, every line a value as the graph writes it
+  [ -s "$1" ] && [ -z "$(tail -c 1 "$1")" ] &&
+    ! grep -qvE '^ *[+-][0-9]\.[0-9]{16}e[+-][0-9]{2,3}$' "$1"
+}
+mkdir "$work/signal"
+sed 's/#:experimentDuration 250/#:experimentDuration 2000000000/' "$archive" >"$work/signal/rarevadiv.scm"
+for signal in TERM HUP KILL; do
+  rm -f "$work/signal/unhappiness.output"
+  (cd "$work/signal" && HOME="$work/home" exec "$program" --batch >stdout 2>stderr) &
+  pid=$!
+  # Mid-run: once the file holds the first 250 values.
+  while kill -0 $pid 2>/dev/null && [ "$(stat -c %s "$work/signal/unhappiness.output" 2>/dev/null || echo 0)" -lt 6250 ]; do
+    sleep 0.1
+  done
+  kill -s $signal $pid
+  { wait $pid; } 2>/dev/null
+  check "SIG$signal ends the run by the signal" test $? -eq $((128 + $(kill -l $signal)))
+  check "SIG$signal leaves whole lines" whole_lines "$work/signal/unhappiness.output"
+  check "SIG$signal leaves the run's values" cmp -s <(head -n 250 "$work/signal/unhappiness.output") "$expected"
+done
+
+# Under an address-space limit (ulimit -v, in kilobytes) a world the limit
+# leaves no room for is refused in words, with its size and the bytes it
+# needs; a world that fits still runs. A program built with the address
+# sanitizer cannot start under such a limit.
+if ! ldd "$program" | grep -q libasan; then
+  mkdir "$work/limitedhuge" "$work/limitedfits"
+  sed -e 's/#:worldXSize 80/#:worldXSize 30000/' -e 's/#:worldYSize 80/#:worldYSize 30000/' "$archive" \
+    >"$work/limitedhuge/rarevadiv.scm"
+  cp "$archive" "$work/limitedfits/rarevadiv.scm"
+  (ulimit -v 4194304 && run "$work/limitedhuge" --batch)
+  check "a world beyond the address-space limit is refused" reported "$work/limitedhuge" $? \
+    "A world of 30000 by 30000 cells needs 21600720000 bytes of memory; this process can have"
+  check "the refusal names the address-space limit" grep -q "can have [0-9]* (what its address-space limit leaves)\.$" \
+    "$work/limitedhuge/stderr"
+  (ulimit -v 4194304 && run "$work/limitedfits" --batch)
+  check "a world that fits runs under the limit" test $? -eq 0
+  check "a world that fits writes the expected values under the limit" cmp -s \
+    "$work/limitedfits/unhappiness.output" "$expected"
+fi
+
 # Writes that fail: the output file on a full device, the banner on a full
 # device, and a file-size limit below the output's size.
 mkdir "$work/full" "$work/fullout" "$work/limit"
@@ -198,6 +242,7 @@ check "a full disk under the banner is reported" reported "$work/fullout" $? \
 (ulimit -f 4 && run "$work/limit" --batch)
 check "a file-size limit is reported" reported "$work/limit" $? \
   "cannot write the output file unhappiness.output: File too large"
+check "a file-size limit leaves whole lines" whole_lines "$work/limit/unhappiness.output"
 
 # Standard descriptors closed at start: the output file must not take
 # their place. Without an X display an interactive run says what it needs.

@@ -20,6 +20,7 @@
 #include "rarevadiv/reference_model.h"
 #include "space/Grid2d.h"
 #include "space/report.h"
+#include "support/address_limit.h"
 
 namespace {
 
@@ -451,11 +452,18 @@ TEST(ModelBrood, AddWarmlingLeavesOutWhatCannotStep) {
   run.steps(2);
 }
 
+// What a memory refusal says after the bytes needed: the bytes the process
+// can have on this machine and which limit sets them.
+const char* const canHave =
+    "[0-9]+ \\((the machine's memory and swap|what its control group allows|"
+    "what its (address-space|data-size) limit leaves)\\)\\.\n";
+
 TEST(ModelBroodDeathTest, ParametersTheLatticesCannotTake) {
   struct Case {
     const char* what;
     ModelSetup setup;
     const char* message;
+    const char* pattern = "";  // follows the message
   };
   const Case cases[] = {
       {"no width", [](WarmlingModelBrood& m) { m.worldXSize = 0; },
@@ -463,11 +471,15 @@ TEST(ModelBroodDeathTest, ParametersTheLatticesCannotTake) {
       {"negative height", [](WarmlingModelBrood& m) { m.worldYSize = -3; },
        "The world must have a positive size, not 80 by -3.\n"},
       {"a world beyond memory", [](WarmlingModelBrood& m) { m.worldXSize = m.worldYSize = 1 << 20; },
-       "A world of 1048576 by 1048576 cells needs more memory than this machine has.\n"},
+       "A world of 1048576 by 1048576 cells needs 26388304232448 bytes of memory; this process can have ", canHave},
       {"a world whose size overflows", [](WarmlingModelBrood& m) { m.worldXSize = m.worldYSize = 2147483647; },
-       "A world of 2147483647 by 2147483647 cells needs more memory than this machine has.\n"},
+       "A world of 2147483647 by 2147483647 cells needs more than 18446744073709551615 bytes of memory; "
+       "this process can have ",
+       canHave},
       {"a population beyond memory", [](WarmlingModelBrood& m) { m.numBugs = 2147483647; },
-       "A population of 2147483647 warmlings needs more memory than this machine has.\n"},
+       "A population of 2147483647 warmlings needs 326417669864 bytes of memory with its world; "
+       "this process can have ",
+       canHave},
       {"negative heat", [](WarmlingModelBrood& m) { m.minOutputHeat = -1; },
        "The output heats must not be negative, not -1..10000.\n"},
       {"negative heat as the upper bound", [](WarmlingModelBrood& m) { m.maxOutputHeat = -1; },
@@ -482,9 +494,34 @@ TEST(ModelBroodDeathTest, ParametersTheLatticesCannotTake) {
     WarmlingModelBrood* model = newModel();
     c.setup(*model);
     EXPECT_DEATH(msg::buildObjects(model), report::error("InvalidArgument", "-[WarmlingModelBrood buildObjects]",
-                                                         "WarmlingModelBrood.cpp", c.message));
+                                                         "WarmlingModelBrood.cpp", c.message) +
+                                               c.pattern);
     msg::drop(model);
   }
+}
+
+// Under an address-space limit the machine's memory is not what counts: a
+// world the limit leaves no room for is refused in words, and one that
+// fits still runs.
+TEST(ModelBroodDeathTest, AWorldBeyondTheAddressSpaceLimitIsRefused) {
+  if (addressSanitizer) GTEST_SKIP() << "the address sanitizer runs under no address-space limit";
+  const uint64_t fourGigabytes = uint64_t(4) << 30;
+  EXPECT_DEATH(
+      {
+        limitAddressSpace(fourGigabytes);
+        ModelRun run([](WarmlingModelBrood& m) { m.worldXSize = m.worldYSize = 30000; });
+      },
+      report::error("InvalidArgument", "-[WarmlingModelBrood buildObjects]", "WarmlingModelBrood.cpp",
+                    "A world of 30000 by 30000 cells needs 21600720000 bytes of memory; this process can have ") +
+          "[0-9]+ \\(what its address-space limit leaves\\)\\.\n");
+  EXPECT_EXIT(
+      {
+        limitAddressSpace(fourGigabytes);
+        ModelRun run([](WarmlingModelBrood& m) { m.worldXSize = m.worldYSize = 1000; });
+        run.steps(2);
+        std::exit(run.averageUnhappiness() > 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // What a person sets in a warmling's probe display, by an entry's Return

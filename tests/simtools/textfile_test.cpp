@@ -73,9 +73,9 @@ TEST_F(TextFiles, OpeningTruncatesAndDropCloses) {
 }
 
 // /dev/full takes the open and refuses every write: the failure shows
-// either at the write that fills the buffer or at the close.
+// either at the write that hands whole lines to the file or at the close.
 TEST(OutFileDeathTest, WriteFailuresEndTheProcessNamingTheFile) {
-  const std::string bufferful(1 << 16, 'x');
+  const std::string bufferful = std::string(1 << 16, 'x') + "\n";
   const auto full = [](const char* function) {
     return report::error("SaveError", function, "OutFile.cpp",
                          "cannot write the output file /dev/full: No space left on device\n");
@@ -84,7 +84,7 @@ TEST(OutFileDeathTest, WriteFailuresEndTheProcessNamingTheFile) {
   EXPECT_DEATH(
       {
         id file = outFile("/dev/full");
-        for (int i = 0; i < 10000; i++) msg::putDouble(file, 1.0);
+        for (int i = 0; i < 10000; i++) msg::putNewLine(msg::putDouble(file, 1.0));
       },
       full("-[OutFile putDouble:]"));
   EXPECT_DEATH(msg::drop(msg::putInt(outFile("/dev/full"), 7)), full("-[OutFile drop]"));

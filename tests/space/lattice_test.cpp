@@ -10,6 +10,7 @@
 #include "space/Grid2d.h"
 #include "space/space.h"
 #include "space/report.h"
+#include "support/address_limit.h"
 
 namespace {
 
@@ -59,6 +60,24 @@ TEST(Discrete2d, SizeErrors) {
                report::error("InvalidArgument", "-[Discrete2d setSizeX:Y:]", "Discrete2d.cpp",
                              "You cannot reset the grid size after creation.\n"));
   msg::drop(l);
+}
+
+// A lattice the process cannot have is refused with its size and bytes,
+// not ended in the allocator without a word.
+TEST(Discrete2dDeathTest, ALatticeBeyondTheProcessNamesItsSize) {
+  if (addressSanitizer) GTEST_SKIP() << "the address sanitizer runs under no address-space limit";
+  const std::string refused =
+      report::error("OutOfMemory", "-[Discrete2d allocLattice]", "Discrete2d.cpp",
+                    "a lattice of 20000 by 20000 cells needs 3200000000 bytes, more memory than this process can have\n");
+  for (const char* className : {"Discrete2d", "DblBuffer2d"}) {
+    SCOPED_TRACE(className);
+    EXPECT_DEATH(
+        {
+          limitAddressSpace(uint64_t(1) << 30);
+          lattice(className, 20000, 20000);
+        },
+        refused);
+  }
 }
 
 TEST(Discrete2d, CopyGoesThroughTheTargetsPut) {
