@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -359,6 +361,46 @@ TEST(Diffuse2d, SendsUpdateLatticeToASubclassThatHasItsOwn) {
   EXPECT_EQ(contents(ca, d->lattice), expected);
   EXPECT_EQ(contents(ca, d->newLattice), expected);
   msg::drop(ca);
+}
+
+// A model's own updateLattice, put into the class tables at run time as a
+// category puts a method, in place of the library's: it counts its sends
+// and sees the buffers as the plain rule leaves them.
+int modelUpdates;
+
+id modelUpdateLattice(id self, SEL) {
+  auto* d = static_cast<DblBuffer2d*>(self);
+  modelUpdates++;
+  seenCurrent = contents(self, d->lattice);
+  seenPending = contents(self, d->newLattice);
+  return d->DblBuffer2d::updateLattice();
+}
+
+// Puts the model's method in, steps twice and exits with 0 when each step
+// sent it once, with the buffers and the cells of the plain rule.
+[[noreturn]] void stepWithTheModelsUpdate() {
+  for (const char* name : {"DblBuffer2d", "Ca2d", "Diffuse2d"})
+    sarray_at_put_safe(objc_get_class(name)->dtable, msg::updateLattice.sel->uid, to_imp(modelUpdateLattice));
+  Rows cells = {{0, 0, 0, 0}, {0, 1000, 0, 0}, {0, 0, 0, 40}, {5, 0, 0, 0}};
+  id ca = diffuser(cells, 1.0, 0.9);
+  modelUpdates = 0;
+  for (int step = 0; step < 2; step++) {
+    const Rows expected = expectedStep(cells, 1.0, 0.9);
+    msg::stepRule(ca);
+    if (modelUpdates != step + 1 || seenCurrent != cells || seenPending != expected ||
+        contents(ca, msg::getLattice(ca)) != expected || contents(ca, msg::getNewLattice(ca)) != expected) {
+      std::fprintf(stderr, "step %d: %d sends of the model's updateLattice\n", step, modelUpdates);
+      std::exit(1);
+    }
+    cells = expected;
+  }
+  std::exit(0);
+}
+
+// Put in before any step of the process (a fresh one: threadsafe death
+// tests run the program again), the method is sent by every step.
+TEST(Diffuse2d, SendsAnUpdateLatticePutIntoTheClassTablesAtRunTime) {
+  EXPECT_EXIT(stepWithTheModelsUpdate(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
