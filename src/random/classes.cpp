@@ -19,6 +19,9 @@ void random_register_classes() {
   // TT403gen, TT775gen and TT800gen answer as TGFSRgen, their base class.
   objc_declare_types({{"MT19937gen", {"SimpleRandomGenerator"}},
                       {"TGFSRgen", {"SimpleRandomGenerator"}},
+                      {"TT403gen", {}},
+                      {"TT775gen", {}},
+                      {"TT800gen", {}},
                       {"IntegerDistribution", {"ProbabilityDistribution"}},
                       {"UnsignedDistribution", {"ProbabilityDistribution"}},
                       {"DoubleDistribution", {"ProbabilityDistribution"}},
