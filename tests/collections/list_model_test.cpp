@@ -31,10 +31,8 @@ struct ModelIndex {
   int32_t position = 0;
 };
 
-std::string locName(id loc) {
-  for (id known : {Start, End, Member, Removed})
-    if (loc == known) return msg::getName(loc);
-  return "no location";
+const char* locName(id loc) {
+  return loc == Start ? "Start" : loc == End ? "End" : loc == Member ? "Member" : loc == Removed ? "Removed" : "no location";
 }
 
 int32_t stepBack(int32_t position) { return position == NoOffset || position <= 1 ? NoOffset : position - 1; }
@@ -84,7 +82,7 @@ class ListModel {
     for (size_t k = 0; k < indexes.size(); k++) {
       const ModelIndex& i = indexes[k];
       SCOPED_TRACE("index " + std::to_string(k));
-      ASSERT_EQ(locName(msg::getLoc(i.index)), locName(i.loc));
+      ASSERT_STREQ(locName(msg::getLoc(i.index)), locName(i.loc));
       ASSERT_EQ(msg::get(i.index), i.loc == Member ? *i.at : nil);
       ASSERT_EQ(msg::getOffset(i.index), i.loc == Member && i.position != NoOffset ? i.position - 1 : -1);
     }

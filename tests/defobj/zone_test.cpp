@@ -12,6 +12,15 @@
 #include "defobj/test_stream.h"
 #include "defobj/test_thing.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+
+// This program sets the leak checker's options itself, as any program
+// built on the toolkit may: the hook is the program's. The zones' chains
+// of kept storage link poisoned blocks, which the checker is to follow.
+extern "C" const char* __lsan_default_options() { return "use_poisoned=1"; }
+#endif
+
 namespace {
 
 Zone_c* makeZone() { return static_cast<Zone_c*>(msg::create(Zone, _obj_globalZone)); }
@@ -278,6 +287,20 @@ TEST(ZoneDeath, ReadsOfKeptStorageAreReported) {
     const auto* word = static_cast<const volatile uintptr_t*>(c.freed());
     EXPECT_DEATH((void)*word, "AddressSanitizer: use-after-poison");
   }
+  msg::drop(zone);
+#endif
+}
+
+// With the program's own options, storage kept on a chain is no leak.
+TEST(Zone, KeptStorageIsNoLeak) {
+#ifndef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "only a build with the address sanitizer checks for leaks";
+#else
+  Zone_c* zone = makeZone();
+  void* blocks[8];
+  for (void*& block : blocks) block = msg::allocBlock(zone, 48);
+  for (void* block : blocks) msg::freeBlock_blockSize(zone, block, 48);
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
   msg::drop(zone);
 #endif
 }
