@@ -23,8 +23,7 @@ void simtoolsgui_register_classes() {
   objc_declare_types({{"GUIComposite", {}}, {"ProbeDisplayManager", {}}, {"ControlPanel", {}},
                       {"ActionCache", {}}, {"GUIBrood", {}}, {"ProbeDisplay", {}},
                       {"CommonProbeDisplay", {"WindowGeometryRecordName"}}, {"SingleProbeDisplay", {}},
-                      {"SimpleProbeDisplay", {}},
-                      {"CompleteProbeDisplay", {}}, {"MessageProbeWidget", {}}});
+                      {"SimpleProbeDisplay", {}}, {"CompleteProbeDisplay", {}}, {"MessageProbeWidget", {}}});
   for (const char* name : {"GUIComposite", "ControlPanel", "ProbeDisplay", "CommonProbeDisplay", "ProbeDisplayManager",
                            "ClassDisplayWidget", "VarProbeWidget", "MessageProbeWidget"})
     voduva_archive_requires_interpreter(name);
