@@ -14,11 +14,6 @@
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
-
-// This program sets the leak checker's options itself, as any program
-// built on the toolkit may: the hook is the program's. The zones' chains
-// of kept storage link poisoned blocks, which the checker is to follow.
-extern "C" const char* __lsan_default_options() { return "use_poisoned=1"; }
 #endif
 
 namespace {
@@ -291,7 +286,8 @@ TEST(ZoneDeath, ReadsOfKeptStorageAreReported) {
 #endif
 }
 
-// With the program's own options, storage kept on a chain is no leak.
+// With the test program's own leak-checker options (tests/support), storage
+// kept on a chain is no leak.
 TEST(Zone, KeptStorageIsNoLeak) {
 #ifndef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "only a build with the address sanitizer checks for leaks";
