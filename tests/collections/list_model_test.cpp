@@ -140,9 +140,11 @@ class ListModel {
     return "remove: " + name(m);
   }
 
+  // Through the first index on a member, from a random one on.
   std::string removeThroughIndex() {
-    for (ModelIndex& i : indexes)
-      if (i.loc == Member) {
+    const size_t from = draw(indexes.size());
+    for (size_t k = 0; k < indexes.size(); k++)
+      if (ModelIndex& i = indexes[(from + k) % indexes.size()]; i.loc == Member) {
         const id m = *i.at;
         EXPECT_EQ(msg::remove_(i.index), m);
         takeOut(i.at);
