@@ -113,8 +113,10 @@ id ForEachActivity_c::_run_() {
   id action = index->memberAction;
   const auto perform = imp_cast<void (*)(id, SEL, id)>(get_imp(action->isa, msg::_performAction_.sel));
   if (status != Initialized || !perform) return Activity_c::_run_();
-  // A message to each member, the common walk, is performed by a direct call.
-  static const IMP messagePerform = get_imp(static_cast<Class>(id_ActionTo_c), msg::_performAction_.sel);
+  // A message to each member, the common walk, is performed by a direct
+  // call when the performance is the library's own, not one that a model
+  // put into the class table.
+  static const IMP messagePerform = to_imp(&objc_method_imp<&ActionTo_c::_performAction_>::imp);
   auto* message = perform == imp_cast<void (*)(id, SEL, id)>(messagePerform) ? static_cast<ActionTo_c*>(action) : nullptr;
   status = Running;
   for (;;) {

@@ -71,6 +71,8 @@ void implementTypes() {
   msg::setTypeImplemented(id_ConcurrentGroup_c, ConcurrentGroup);
   msg::setTypeImplemented(id_ConcurrentSchedule_c, ConcurrentSchedule);
   msg::setTypeImplemented(id_ActivationOrder_c, ActivationOrder);
+  _obj_answersType(id_CAction, Action);
+  _obj_answersType(id_ForEachActivity_c, ForEachActivity);
 }
 
 // An ordered set whose member link lies in the given field of activities.

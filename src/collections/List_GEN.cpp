@@ -79,6 +79,9 @@ struct MemberLinks {
       old->next->prev = link;
     }
     if (list->firstLink == old) list->firstLink = link;
+    // Walkers on the old member, or in the gap after it, go on from the new one.
+    for (ListIndex_any* walker = list->walkers; walker; walker = walker->nextWalker)
+      if (walker->link == old) walker->link = link;
     list->edits++;
     return link;
   }
@@ -122,7 +125,8 @@ void leaveForGap(ListIndex_any* index, List_any* list, link_t* link) {
 }
 
 // A walker on the member going out moves to its gap; one whose gap
-// follows it moves back to the link before, its gap one place earlier.
+// follows it moves back to the link before. Its position stays as it was,
+// as after any other change of the list that the walker did not make.
 void moveWalkers(List_any* list, link_t* link) {
   for (ListIndex_any* walker = list->walkers; walker; walker = walker->nextWalker) {
     if (walker->link != link) continue;
@@ -133,10 +137,14 @@ void moveWalkers(List_any* list, link_t* link) {
       walker->position = -1;
     } else {
       walker->link = link->prev;
-      if (walker->position != -NoOffset) walker->position++;
     }
   }
 }
+
+// The position of the member before, from the position of the one after.
+// Positions go stale when members join before the index, so the count may
+// run out before the first member: the index then carries no offset.
+int32_t positionBefore(int32_t position) { return position > 1 && position != NoOffset ? position - 1 : NoOffset; }
 
 void unlink(List_any* list, link_t* link) {
   if (list->walkers) moveWalkers(list, link);
@@ -403,7 +411,7 @@ id ListIndexGEN<Links>::prev() {
       link = Start;
       return nil;
     }
-    if (position != NoOffset) position--;
+    position = positionBefore(position);
     link = linkOf(this)->prev;
     return Links::memberOf(list, linkOf(this));
   }
@@ -425,7 +433,7 @@ id ListIndexGEN<Links>::prev() {
     position = 0;
     return msg::prev(this);
   }
-  position = -position == NoOffset ? NoOffset : -position - 1;
+  position = positionBefore(-position);
   return Links::memberOf(list, linkOf(this));
 }
 

@@ -80,6 +80,7 @@ void implementTypes() {
   msg::setTypeImplemented(id_PermutationItem_c, PermutationItem);
   msg::setTypeImplemented(id_PermutedIndex_c, PermutedIndex);
   msg::setTypeImplemented(id_ListShuffler_c, ListShuffler);
+  _obj_answersType(id_SetIndex_c, KeyedCollectionIndex);
 }
 
 void makeArchiverMarkers() {

@@ -120,12 +120,6 @@ Zone_c* plainZoneOf(id zone) {
 
 // --- storage from the platform ---
 
-#ifdef __SANITIZE_ADDRESS__
-// The chains' links lie in poisoned blocks: the leak checker is to follow
-// them, or it takes every block behind a chain's first for lost.
-extern "C" const char* __lsan_default_options() { return "use_poisoned=1"; }
-#endif
-
 namespace {
 
 // Blocks up to KeptClasses * KeptGrain bytes go back to the zone's chains

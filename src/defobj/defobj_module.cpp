@@ -67,6 +67,9 @@ void implementTypes() {
   msg::setTypeImplemented(id_HDF5Archiver_c, HDF5Archiver);
   msg::setTypeImplemented(id_HDF5_c, HDF5);
   msg::setTypeImplemented(id_HDF5CompoundType_c, HDF5CompoundType);
+  _obj_answersType(id_Object_s, DefinedObject);
+  _obj_answersType(id_EventType_c, EventType);
+  _obj_answersType(id_Archiver_c, Archiver);
 }
 
 void setDefaultMessages() {

@@ -182,6 +182,10 @@ void _obj_initModule(ProgramModule_c* module) {
   if (module->initialize) module->initialize();
 }
 
+void _obj_answersType(id cls, id type) {
+  class_add_protocol(static_cast<Class>(cls), objc_get_protocol(static_cast<Type_c*>(type)->name));
+}
+
 id defobj_lookup_type(const char* name) {
   if (!name) return nil;
   for (ProgramModule_c* module : registeredModules)

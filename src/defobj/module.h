@@ -23,6 +23,11 @@ extern id _obj_programModule;
 extern id _obj_implModule;  // the module whose implement function runs
 extern id arguments;        // the command-line arguments object
 
+// For a module's implement function: the class answers conformsTo: for the
+// type and all it adopts, without implementing it (unlike
+// setTypeImplemented:, it makes nothing creatable and splits no phases).
+void _obj_answersType(id cls, id type);
+
 // The module that defines a public type or protocol name: its name, "" for
 // the few names outside every module, null for a name not in the map.
 const char* brood_lookup_module(const char* name);

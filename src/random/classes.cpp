@@ -16,9 +16,13 @@ void random_register_classes() {
 #define REGISTER(cls) objc_register_##cls();
   RANDOM_CLASSES(REGISTER)
 #undef REGISTER
-  // TT403gen, TT775gen and TT800gen answer as TGFSRgen, their base class.
+  // TT403gen, TT775gen and TT800gen answer their own names and, through
+  // their base class, what TGFSRgen answers.
   objc_declare_types({{"MT19937gen", {"SimpleRandomGenerator"}},
                       {"TGFSRgen", {"SimpleRandomGenerator"}},
+                      {"TT403gen", {}},
+                      {"TT775gen", {}},
+                      {"TT800gen", {}},
                       {"IntegerDistribution", {"ProbabilityDistribution"}},
                       {"UnsignedDistribution", {"ProbabilityDistribution"}},
                       {"DoubleDistribution", {"ProbabilityDistribution"}},

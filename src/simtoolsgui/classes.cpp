@@ -22,8 +22,8 @@ void simtoolsgui_register_classes() {
 #undef REGISTER
   objc_declare_types({{"GUIComposite", {}}, {"ProbeDisplayManager", {}}, {"ControlPanel", {}},
                       {"ActionCache", {}}, {"GUIBrood", {}}, {"ProbeDisplay", {}},
-                      {"CommonProbeDisplay", {"WindowGeometryRecordName"}}, {"SimpleProbeDisplay", {}},
-                      {"CompleteProbeDisplay", {}}, {"MessageProbeWidget", {}}});
+                      {"CommonProbeDisplay", {"WindowGeometryRecordName"}}, {"SingleProbeDisplay", {}},
+                      {"SimpleProbeDisplay", {}}, {"CompleteProbeDisplay", {}}, {"MessageProbeWidget", {}}});
   for (const char* name : {"GUIComposite", "ControlPanel", "ProbeDisplay", "CommonProbeDisplay", "ProbeDisplayManager",
                            "ClassDisplayWidget", "VarProbeWidget", "MessageProbeWidget"})
     voduva_archive_requires_interpreter(name);

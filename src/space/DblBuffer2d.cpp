@@ -34,8 +34,10 @@ bool DblBuffer2d::swapBuffers() {
   return true;
 }
 
+// The library's own update, not what the class table holds: a model may
+// put a method of its own there at run time.
 bool DblBuffer2d::updatesByPlainSwap() {
-  static const IMP plainUpdate = get_imp(objc_get_class("DblBuffer2d"), msg::updateLattice.sel);
+  static const IMP plainUpdate = to_imp(&objc_method_imp<&DblBuffer2d::updateLattice>::imp);
   return buffersPaired(this) && objc_msg_lookup(this, msg::updateLattice.sel) == plainUpdate;
 }
 

@@ -45,14 +45,35 @@ const DiffuseKernel& diffuseKernel() {
   return chosen;
 }
 
+namespace {
+
+bool overlap(const intptr_t* a, const intptr_t* b, size_t cells) {
+  const auto p = reinterpret_cast<uintptr_t>(a), q = reinterpret_cast<uintptr_t>(b);
+  const size_t bytes = cells * sizeof(intptr_t);
+  return p < q + bytes && q < p + bytes;
+}
+
+// The rule in its own order, columns outer, each cell read from cells as
+// the stores before it left them.
+void diffuseInOrder(const intptr_t* cells, intptr_t* next, const intptr_t* rows, unsigned w, unsigned h,
+                    double diffusion, double evaporation) {
+  for (unsigned x = 0; x < w; x++)
+    for (unsigned y = 0; y < h; y++)
+      next[rows[y] + x] = diffusedCell(cells + rows[(y + h - 1) % h], cells + rows[y], cells + rows[(y + 1) % h], x,
+                                       (x + w - 1) % w, (x + 1) % w, diffusion, evaporation);
+}
+
+}  // namespace
+
 // Straight over the cell arrays, in storage order (rows outer) with each
 // row's wrapped neighbour rows found once and the two edge columns apart, so
 // the kernel runs straight along the row. Reads come only from cells, so
-// the order changes no result; the copy kept in cells is of row y - 2 in the
-// pass over row y, which no later row reads, and of the last two rows and
-// row 0 (which the last row reads) at the end.
+// the order changes no result while next is apart from cells; the copy kept
+// in cells is of row y - 2 in the pass over row y, which no later row reads,
+// and of the last two rows and row 0 (which the last row reads) at the end.
 void diffuseStep(const DiffuseKernel& kernel, bool keepCopy, intptr_t* cells, intptr_t* next, const intptr_t* rows,
                  unsigned w, unsigned h, double diffusion, double evaporation) {
+  if (overlap(cells, next, size_t{w} * h)) return diffuseInOrder(cells, next, rows, w, h, diffusion, evaporation);
   auto keepRow = [&](unsigned y) { std::copy_n(next + rows[y], w, cells + rows[y]); };
   for (unsigned y = 0; y < h; y++) {
     const intptr_t* above = cells + rows[y == 0 ? h - 1 : y - 1];

@@ -33,7 +33,9 @@ const DiffuseKernel& diffuseKernel();
 // One step from cells into next (w by h behind the row offsets, wrapping at
 // the edges). With keepCopy the new values of each row also go into cells
 // once no later row reads its old ones, so that both arrays end with the
-// step's values.
+// step's values. Arrays that overlap (a lattice given its pending buffer as
+// its current one) get the rule cell by cell in its own order, columns
+// outer, whatever the kernel: each cell then reads the stores before it.
 void diffuseStep(const DiffuseKernel& kernel, bool keepCopy, intptr_t* cells, intptr_t* next, const intptr_t* rows,
                  unsigned w, unsigned h, double diffusion, double evaporation);
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,6 +109,36 @@ TEST(Actions, ForEachVisitsOneMemberPerAction) {
   id list = agents({"x", "y"});
   msg::createActionForEach_message(group, list, msg::logMember.sel);
   EXPECT_EQ(runGroup(group), "x[x] y[y]");
+}
+
+namespace {
+
+// A model's own performance of a message action, put into the action's
+// class table at run time as a category puts a method: it logs, then
+// performs as the library does.
+void modelPerformAction(id action, SEL, id activity) {
+  logEntry("+");
+  static_cast<ActionTo_c*>(action)->ActionTo_c::_performAction_(activity);
+}
+
+// Puts the method in before any walk of the process and exits with 0 when
+// a for-each walk sent it for every member.
+[[noreturn]] void walkWithTheModelsPerformance() {
+  sarray_at_put_safe(static_cast<Class>(id_ActionTo_c)->dtable, msg::_performAction_.sel->uid,
+                     to_imp(modelPerformAction));
+  id group = newGroup();
+  msg::createActionForEach_message(group, agents({"x", "y"}), msg::logMember.sel);
+  const std::string log = runGroup(group);
+  std::fprintf(stderr, "%s\n", log.c_str());
+  std::exit(log == "+ x[x] + y[y]" ? 0 : 1);
+}
+
+}  // namespace
+
+// A fresh process (threadsafe death tests run the program again), so the
+// method is in before the first walk.
+TEST(Actions, ForEachSendsAPerformancePutIntoTheClassTableAtRunTime) {
+  EXPECT_EXIT(walkWithTheModelsPerformance(), testing::ExitedWithCode(0), "");
 }
 
 namespace {

@@ -39,7 +39,7 @@ struct World {
     if (dropAfterWalk) dead.push_back(agent);
   }
 
-  void born(bool atEnd) {
+  Agent* born(bool atEnd) {
     Agent* child = newAgent(labels.emplace_back("n" + std::to_string(labels.size())).c_str());
     if (atEnd) {
       msg::addLast(agents, child);
@@ -47,6 +47,7 @@ struct World {
     } else {
       msg::addFirst(agents, child);
     }
+    return child;
   }
 };
 
@@ -76,7 +77,7 @@ std::vector<std::string> logged() {
 // Runs one walk of the scenario and checks what it met: every agent present
 // at the start once, unless it died before the walk met it; newborns once
 // where the order meets them (randomized: all; list order: those added at
-// the end, after the others).
+// the end, after the others), unless they too died first.
 void walkAndCheck(const Scenario& scenario, id order) {
   World w;
   for (const char* label : {"a", "b", "c", "d", "e", "f"}) {
@@ -98,8 +99,9 @@ void walkAndCheck(const Scenario& scenario, id order) {
   std::vector<std::string> expected;
   for (const char* label : {"a", "b", "c", "d", "e", "f"})
     if (!w.unreachedDeaths.count(label)) expected.push_back(label);
-  if (order == Randomized) expected.insert(expected.end(), w.labels.begin(), w.labels.end());
-  else expected.insert(expected.end(), w.appended.begin(), w.appended.end());
+  for (const std::string& label : order == Randomized ? std::vector<std::string>(w.labels.begin(), w.labels.end())
+                                                      : w.appended)
+    if (!w.unreachedDeaths.count(label)) expected.push_back(label);
   std::vector<std::string> met = logged();
   if (order == Randomized) {
     std::sort(met.begin(), met.end());
@@ -143,6 +145,14 @@ TEST(ChangingMembers, EveryWalkMeetsWhatIsThereWhenItGetsThere) {
               }}})},
       {"one gives birth", when({{"c", [](World& w, Agent*) { w.born(true); }}})},
       {"one gives birth at the front", when({{"c", [](World& w, Agent*) { w.born(false); }}})},
+      {"the first gives birth twice at the front, dies, and so does its elder newborn",
+       when({{"a",
+              [](World& w, Agent* self) {
+                Agent* elder = w.born(false);
+                w.born(false);
+                w.dies(self);
+                w.dies(elder);
+              }}})},
       {"every one gives birth, then dies",
        [](World& w, Agent* self) {
          if (self->label[0] == 'n') return;

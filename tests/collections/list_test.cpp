@@ -251,6 +251,17 @@ TEST_P(ListTest, WalkGoesOnThroughChangesMadeByOthers) {
          msg::addLast(list, m.emplace_back(thing()));
        },
        {0, 1, 2, 3, 4, 5, 6}},
+      // Two newborns in front of the walk's member, which then dies, and so
+      // does the newborn just before its gap: the walk's count of its place
+      // went stale with the births.
+      {"two added at the front, then itself and the one before it", 0,
+       [this](id list, std::vector<id>& m) {
+         msg::addFirst(list, m.emplace_back(thing()));
+         msg::addFirst(list, m.emplace_back(thing()));
+         msg::remove(list, m[0]);
+         msg::remove(list, m[6]);
+       },
+       {0, 1, 2, 3, 4, 5}},
       {"one added at each end", 2,
        [this](id list, std::vector<id>& m) {
          msg::addFirst(list, m.emplace_back(thing()));

@@ -12,6 +12,10 @@
 #include "defobj/test_stream.h"
 #include "defobj/test_thing.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 Zone_c* makeZone() { return static_cast<Zone_c*>(msg::create(Zone, _obj_globalZone)); }
@@ -278,6 +282,21 @@ TEST(ZoneDeath, ReadsOfKeptStorageAreReported) {
     const auto* word = static_cast<const volatile uintptr_t*>(c.freed());
     EXPECT_DEATH((void)*word, "AddressSanitizer: use-after-poison");
   }
+  msg::drop(zone);
+#endif
+}
+
+// With the test program's own leak-checker options (tests/support), storage
+// kept on a chain is no leak.
+TEST(Zone, KeptStorageIsNoLeak) {
+#ifndef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "only a build with the address sanitizer checks for leaks";
+#else
+  Zone_c* zone = makeZone();
+  void* blocks[8];
+  for (void*& block : blocks) block = msg::allocBlock(zone, 48);
+  for (void* block : blocks) msg::freeBlock_blockSize(zone, block, 48);
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
   msg::drop(zone);
 #endif
 }

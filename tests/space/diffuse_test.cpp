@@ -1,38 +1,56 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "defobj/phase.h"
 #include "space/Diffuse2d.h"
+#include "space/diffuse_kernels.h"
+#include "space/report.h"
 #include "space/space.h"
 
 namespace {
 
 typedef std::vector<std::vector<intptr_t>> Rows;  // rows[y][x]
 
-// The rule written out cell by cell: weight 4 for the orthogonal neighbours,
-// 1 for the diagonal ones, -20 for the cell itself, over a wrapping lattice;
-// the sum taken modulo 2^32 as the 32-bit rule does.
-Rows expectedStep(const Rows& in, double diffusion, double evaporation) {
+// The rule written out for one cell: weight 4 for the orthogonal
+// neighbours, 1 for the diagonal ones, -20 for the cell itself, over a
+// wrapping lattice; the sum taken modulo 2^32 as the 32-bit rule does.
+intptr_t ruleCell(const Rows& in, int x, int y, double diffusion, double evaporation) {
   const int h = static_cast<int>(in.size()), w = static_cast<int>(in[0].size());
-  Rows out = in;
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) {
-      int64_t sum = 0;
-      for (int dy = -1; dy <= 1; dy++)
-        for (int dx = -1; dx <= 1; dx++) {
-          const int weight = dx == 0 && dy == 0 ? -20 : dx == 0 || dy == 0 ? 4 : 1;
-          sum += weight * static_cast<int64_t>(static_cast<int32_t>(in[(y + dy + h) % h][(x + dx + w) % w]));
-        }
-      const auto s = static_cast<int32_t>(static_cast<uint32_t>(sum));
-      const double v = (s / 20.0 * diffusion + static_cast<int32_t>(in[y][x])) * evaporation;
-      out[y][x] = v < 0 ? 0 : v + 0.5 >= 32767.0 ? 32767 : static_cast<intptr_t>(std::floor(v + 0.5));
+  int64_t sum = 0;
+  for (int dy = -1; dy <= 1; dy++)
+    for (int dx = -1; dx <= 1; dx++) {
+      const int weight = dx == 0 && dy == 0 ? -20 : dx == 0 || dy == 0 ? 4 : 1;
+      sum += weight * static_cast<int64_t>(static_cast<int32_t>(in[(y + dy + h) % h][(x + dx + w) % w]));
     }
+  const auto s = static_cast<int32_t>(static_cast<uint32_t>(sum));
+  const double v = (s / 20.0 * diffusion + static_cast<int32_t>(in[y][x])) * evaporation;
+  return v < 0 ? 0 : v + 0.5 >= 32767.0 ? 32767 : static_cast<intptr_t>(std::floor(v + 0.5));
+}
+
+// Every cell from the cells as they were.
+Rows expectedStep(const Rows& in, double diffusion, double evaporation) {
+  Rows out = in;
+  for (size_t y = 0; y < in.size(); y++)
+    for (size_t x = 0; x < in[y].size(); x++) out[y][x] = ruleCell(in, x, y, diffusion, evaporation);
   return out;
+}
+
+// The rule on one array, as the rule runs: columns outer, rows inner, each
+// cell from the cells as the stores before it left them.
+Rows inPlaceStep(Rows cells, double diffusion, double evaporation) {
+  for (size_t x = 0; x < cells[0].size(); x++)
+    for (size_t y = 0; y < cells.size(); y++) cells[y][x] = ruleCell(cells, x, y, diffusion, evaporation);
+  return cells;
 }
 
 id diffuser(const Rows& rows, double diffusion, double evaporation) {
@@ -359,6 +377,121 @@ TEST(Diffuse2d, SendsUpdateLatticeToASubclassThatHasItsOwn) {
   EXPECT_EQ(contents(ca, d->lattice), expected);
   EXPECT_EQ(contents(ca, d->newLattice), expected);
   msg::drop(ca);
+}
+
+// A model's own updateLattice, put into the class tables at run time as a
+// category puts a method, in place of the library's: it counts its sends
+// and sees the buffers as the plain rule leaves them.
+int modelUpdates;
+
+id modelUpdateLattice(id self, SEL) {
+  auto* d = static_cast<DblBuffer2d*>(self);
+  modelUpdates++;
+  seenCurrent = contents(self, d->lattice);
+  seenPending = contents(self, d->newLattice);
+  return d->DblBuffer2d::updateLattice();
+}
+
+// Puts the model's method in, steps twice and exits with 0 when each step
+// sent it once, with the buffers and the cells of the plain rule.
+[[noreturn]] void stepWithTheModelsUpdate() {
+  for (const char* name : {"DblBuffer2d", "Ca2d", "Diffuse2d"})
+    sarray_at_put_safe(objc_get_class(name)->dtable, msg::updateLattice.sel->uid, to_imp(modelUpdateLattice));
+  Rows cells = {{0, 0, 0, 0}, {0, 1000, 0, 0}, {0, 0, 0, 40}, {5, 0, 0, 0}};
+  id ca = diffuser(cells, 1.0, 0.9);
+  modelUpdates = 0;
+  for (int step = 0; step < 2; step++) {
+    const Rows expected = expectedStep(cells, 1.0, 0.9);
+    msg::stepRule(ca);
+    if (modelUpdates != step + 1 || seenCurrent != cells || seenPending != expected ||
+        contents(ca, msg::getLattice(ca)) != expected || contents(ca, msg::getNewLattice(ca)) != expected) {
+      std::fprintf(stderr, "step %d: %d sends of the model's updateLattice\n", step, modelUpdates);
+      std::exit(1);
+    }
+    cells = expected;
+  }
+  std::exit(0);
+}
+
+// Put in before any step of the process (a fresh one: threadsafe death
+// tests run the program again), the method is sent by every step.
+TEST(Diffuse2d, SendsAnUpdateLatticePutIntoTheClassTablesAtRunTime) {
+  EXPECT_EXIT(stepWithTheModelsUpdate(), testing::ExitedWithCode(0), "");
+}
+
+// Lattices of model cells as rows, and the same cells row after row.
+Rows randomRows(std::mt19937_64& bits, unsigned w, unsigned h) {
+  Rows rows(h, std::vector<intptr_t>(w));
+  for (auto& row : rows)
+    for (intptr_t& cell : row) cell = static_cast<intptr_t>(bits() % 32768);
+  return rows;
+}
+
+// One array given as both the cells and the new cells: every kernel this
+// CPU runs gives the rule run in place, on lattices on and off the vector
+// widths.
+TEST(DiffuseKernels, OneArrayAsBothGetsTheRuleRunInPlace) {
+  std::mt19937_64 bits(37);
+  for (size_t k = 0; k < diffuseKernelCount; k++) {
+    const DiffuseKernel& kernel = diffuseKernels[k];
+    if (!kernel.runsHere()) continue;
+    for (unsigned w : {1u, 2u, 3u, 5u, 9u, 17u, 41u, 83u})
+      for (unsigned h : {1u, 2u, 3u, 6u}) {
+        SCOPED_TRACE(std::string(kernel.name) + " " + std::to_string(w) + " by " + std::to_string(h));
+        const Rows start = randomRows(bits, w, h);
+        std::vector<intptr_t> cells, offsets;
+        for (const auto& row : start) {
+          offsets.push_back(static_cast<intptr_t>(cells.size()));
+          cells.insert(cells.end(), row.begin(), row.end());
+        }
+        diffuseStep(kernel, false, cells.data(), cells.data(), offsets.data(), w, h, 1.0, 0.9);
+        Rows stepped;
+        for (unsigned y = 0; y < h; y++) stepped.emplace_back(cells.begin() + y * w, cells.begin() + (y + 1) * w);
+        ASSERT_EQ(stepped, inPlaceStep(start, 1.0, 0.9));
+      }
+  }
+}
+
+// Under the kernel named, in a fresh process (threadsafe death tests run
+// the program again): a lattice given its pending buffer as its current
+// one, and one whose pending buffer was set to its current one, step in
+// place, warn that the buffers are no pair, and leave the other buffer as
+// it was. Exits with 0 when all holds.
+[[noreturn]] void stepOneBufferUnder(const char* kernel) {
+  setenv("BROOD_DIFFUSE_KERNEL", kernel, 1);
+  bool held = std::strcmp(diffuseKernel().name, kernel) == 0;
+  std::mt19937_64 bits(7);
+  const Rows start = randomRows(bits, 41, 5);
+  for (bool givenPending : {true, false}) {
+    id ca = diffuser(start, 1.0, 0.9);
+    auto* d = static_cast<DblBuffer2d*>(ca);
+    if (givenPending) {
+      std::copy_n(d->lattice, d->cellCount(), d->newLattice);
+      msg::setLattice(ca, msg::getNewLattice(ca));
+    } else {
+      d->newLattice = d->lattice;
+    }
+    const intptr_t* other = d->lattice == d->wBuf1 ? d->wBuf2 : d->wBuf1;
+    const Rows otherBefore = contents(ca, other);
+    const std::string warned = report::capturedStderr([&] { msg::stepRule(ca); });
+    if (warned != report::warning("DblBuffer2d: Sanity check failed when swapping lattice pointers!\n") ||
+        d->newLattice != d->lattice || contents(ca, d->lattice) != inPlaceStep(start, 1.0, 0.9) ||
+        contents(ca, other) != otherBefore) {
+      std::fprintf(stderr, "%s: %s\n", givenPending ? "given the pending buffer" : "pending set to current",
+                   warned.c_str());
+      held = false;
+    }
+    msg::drop(ca);
+  }
+  std::exit(held ? 0 : 1);
+}
+
+TEST(Diffuse2d, OneBufferAsBothStepsInPlaceUnderEveryKernel) {
+  for (size_t k = 0; k < diffuseKernelCount; k++)
+    if (diffuseKernels[k].runsHere()) {
+      SCOPED_TRACE(diffuseKernels[k].name);
+      EXPECT_EXIT(stepOneBufferUnder(diffuseKernels[k].name), testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace
