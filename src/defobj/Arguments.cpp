@@ -109,6 +109,11 @@ std::string withSlash(std::string path) {
 
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
+bool isDirectory(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::string absolutePath(const char* path) {
   return std::filesystem::absolute(path).lexically_normal().string();
 }
@@ -469,9 +474,7 @@ const char* Arguments_c::_getPath_subpath(const char* pathTemplate, const char* 
   // the program's, and with no prefix at all the template would name a
   // folder at the root of the file system: the home answers instead.
   const bool templateHolds = !namesPrefix || (!ignoringEnvFlag && getBroodPrefix());
-  struct stat info;
-  if (templateHolds && stat(path.c_str(), &info) == 0)
-    return S_ISDIR(info.st_mode) ? copyIn(zone(), path) : nullptr;
+  if (templateHolds && exists(path)) return isDirectory(path) ? copyIn(zone(), path) : nullptr;
   const BOOL ignoring = ignoringEnvFlag;
   const char* home = msg::_getBroodHome_(this, ignoring);
   if (!home) return nullptr;
@@ -490,8 +493,7 @@ const char* Arguments_c::getDataPath() {
 
 // Installed programs live in <home>/bin: the executable's directory's
 // parent is the toolkit's home, as BROODHOME gives it or as found from
-// the executable. A program in no installation's bin (a copy, a build)
-// belongs to the installation BROODHOME names, if it names one.
+// the executable.
 BOOL Arguments_c::_runningFromInstall_() {
   if (inhibitExecutableSearchFlag) return NO;
   if (!executablePath) return YES;
@@ -506,8 +508,15 @@ BOOL Arguments_c::_runningFromInstall_() {
   const bool same = sameDirectory(top, found);
   if (found) msg::free(zone(), const_cast<char*>(found));
   if (same || !namedHome()) return same;
+  // A program in no installation's bin belongs to the installation that
+  // BROODHOME names when that holds the application's data: a copy of a
+  // program installed there does, a model of one's own does not.
   ignoringEnvFlag = NO;
-  return YES;
+  const char* data = msg::getDataPath(this);
+  const bool holds = data && isDirectory(std::string(data) + applicationName);
+  if (data) msg::free(zone(), const_cast<char*>(data));
+  ignoringEnvFlag = holds ? NO : YES;
+  return holds;
 }
 
 const char* Arguments_c::_appendAppName_(const char* directory) {

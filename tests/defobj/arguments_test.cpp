@@ -393,13 +393,15 @@ TEST_F(ArgumentsPaths, InstalledProgramUsesItsApplicationDirectories) {
   EXPECT_EQ(taken(a, msg::_getPath_subpath(a, "${prefix}/data/file", "share/brood/")), "(null)");
 }
 
-// Whose data a program reads: its own installation's, else the one that
-// BROODHOME names, else the working directory's.
+// Whose data a program reads: its own installation's, else that of the
+// one BROODHOME names if it holds the program's data, else the working
+// directory's.
 TEST_F(ArgumentsPaths, ProgramReadsTheDataOfItsInstallationOrOfBroodHomes) {
   for (const char* home : {"opt/sim/", "opt/other/"}) {
     touch(std::string(home) + "include/broodconfig.h");
     touch(std::string(home) + "share/brood/rarevadiv/rarevadiv.scm");
   }
+  touch("opt/bare/include/broodconfig.h");  // a toolkit without the program's data
   struct {
     const char* program;     // under the root
     const char* broodHome;   // under the root; null: unset
@@ -415,6 +417,7 @@ TEST_F(ArgumentsPaths, ProgramReadsTheDataOfItsInstallationOrOfBroodHomes) {
       {"build/bin/rarevadiv", "opt/other/", "opt/other/share/brood/rarevadiv/"},
       {"copy/rarevadiv", nullptr, "./"},
       {"copy/rarevadiv", "nowhere", "./"},
+      {"copy/rarevadiv", "opt/bare", "./"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " with BROODHOME " + (c.broodHome ? c.broodHome : "unset"));
