@@ -52,14 +52,11 @@ char* running_executable(const char* name) {
   std::ifstream commandLine("/proc/self/cmdline");
   std::string first;
   if (!name || !std::getline(commandLine, first, '\0') || first != name) return nullptr;
-  // The link names the file the process was started from; a file
-  // replaced or removed since gets " (deleted)" after its name, and no
-  // longer says where the program's installation is.
+  // The link names the file the process was started from, which need not
+  // be readable to run. A file removed since is named with " (deleted)"
+  // after it, which resolves to nothing.
   char* path = realpath("/proc/self/exe", nullptr);
-  if (!path || !usable(path)) {
-    free(path);
-    return nullptr;
-  }
+  if (!path) return nullptr;
   char* copy = static_cast<char*>(xmalloc(strlen(path) + 1));
   strcpy(copy, path);
   free(path);
