@@ -5,6 +5,28 @@
 # A model in a folder of its own then builds with
 #   find_package(brood REQUIRED)
 #   target_link_libraries(mymodel PRIVATE brood::brood)
+
+# Where an installation keeps its data, fixed here as a configuration step
+# fixes it: an installed program reads its archive from
+# <datarootdir>/brood/<program>/, ${prefix} standing for the toolkit's home
+# that BROODHOME names at run time; a home found from the program holds it
+# in the same folder below it.
+include(GNUInstallDirs)
+if(IS_ABSOLUTE "${CMAKE_INSTALL_DATAROOTDIR}")
+  set(brood_datarootdir "${CMAKE_INSTALL_DATAROOTDIR}")
+  set(brood_datarootdir_in_home share)
+else()
+  set(brood_datarootdir "\${prefix}/${CMAKE_INSTALL_DATAROOTDIR}")
+  set(brood_datarootdir_in_home "${CMAKE_INSTALL_DATAROOTDIR}")
+endif()
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/configured/defobj/install_dirs.h @ONLY CONTENT [[
+// Made by the build's configuration: the installation's data root.
+#pragma once
+#define BROOD_DATAROOTDIR "@brood_datarootdir@"
+#define BROOD_DATAROOTDIR_IN_HOME "@brood_datarootdir_in_home@"
+]])
+target_include_directories(defobj PRIVATE ${PROJECT_BINARY_DIR}/configured)
+
 set(brood_libraries runtime misc defobj collections objectbase activity random space simtools
   tclobjc voduva simtoolsgui spacegui analysis startup)
 add_library(brood INTERFACE)

@@ -83,6 +83,12 @@ id WarmlingBatchBrood::go() {
   std::signal(SIGXFSZ, SIG_IGN);
   std::printf("You typed `rarevadiv -b' or `rarevadiv --batch', so we're running without graphics.\n");
   std::printf("Rarevadiv is running for %d timesteps.\n", experimentDuration);
+  // Which archive gave the parameters: the working directory's, or an
+  // installation's, whichever way the program was started.
+  if (char* archive = appArchivePath()) {
+    std::printf("It read its parameters from: %s.\n", archive);
+    msg::free(_obj_scratchZone, archive);
+  }
   if (loggingFrequency)
     std::printf("It is logging data every %d timesteps to: unhappiness.output.\n", loggingFrequency);
   // A banner lost to a full disk or a closed pipe is a failed run.

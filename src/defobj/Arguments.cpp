@@ -13,6 +13,7 @@
 
 #include "defobj/Archiver.h"
 #include "defobj/FCall.h"
+#include "defobj/install_dirs.h"
 #include "defobj/module.h"
 #include "defobj/phase.h"
 #include "defobj/zstrdup.h"
@@ -108,13 +109,23 @@ std::string withSlash(std::string path) {
 
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
+bool isDirectory(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string absolutePath(const char* path) {
+  return std::filesystem::absolute(path).lexically_normal().string();
+}
+
 std::optional<std::string> getBroodPrefix();
 
 // Replaces $name and ${name} (letters, digits, "_") by the name's value,
 // the empty string when unset. "prefix" stands for the toolkit prefix,
 // except inside the prefix's own text, where it is an ordinary name: a
 // BROODHOME that mentions ${prefix} would otherwise expand for ever.
-std::string expandvars(const char* text, bool expandingPrefix = false) {
+// namesPrefix, when given, learns whether the prefix was put in.
+std::string expandvars(const char* text, bool expandingPrefix = false, bool* namesPrefix = nullptr) {
   auto nameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
   std::string out;
   for (const char* c = text; c && *c;) {
@@ -129,6 +140,7 @@ std::string expandvars(const char* text, bool expandingPrefix = false) {
     const std::string key(name, end);
     if (key == "prefix" && !expandingPrefix) {
       out += getBroodPrefix().value_or("");
+      if (namesPrefix) *namesPrefix = true;
     } else if (const char* value = getenv(key.c_str())) {
       out += value;
     }
@@ -143,6 +155,16 @@ std::optional<std::string> getBroodPrefix() {
   const char* home = getenv("BROODHOME");
   if (!home && !exists(fallback)) return std::nullopt;
   return withSlash(expandvars(home ? home : fallback, true));
+}
+
+// The file that marks a folder as the toolkit's home.
+const char homeMarker[] = "include/broodconfig.h";
+
+// The toolkit's home as BROODHOME (or /c/brood) names it, when the toolkit
+// is there.
+std::optional<std::string> namedHome() {
+  const std::optional<std::string> prefix = getBroodPrefix();
+  return prefix && exists(*prefix + homeMarker) ? prefix : std::nullopt;
 }
 
 // The same directory by file identity; a missing one is never the same.
@@ -162,9 +184,6 @@ std::optional<std::string> findDirectory(const char* executablePath, const std::
   }
   return std::nullopt;
 }
-
-// The file that marks a folder as the toolkit's home.
-const char homeMarker[] = "include/broodconfig.h";
 
 // The folder that holds the executable, ending in "/".
 std::string folderOf(const char* executablePath) {
@@ -192,6 +211,11 @@ std::optional<std::string> installPrefix(const char* executablePath) {
 
 }  // namespace
 
+char* appArchivePath() {
+  const char* path = static_cast<const Archiver_c*>(lispAppArchiver)->path;
+  return path ? copyIn(_obj_scratchZone, absolutePath(path)) : nullptr;
+}
+
 char* getApplicationValue(const char* path) {
   const char* slash = std::strrchr(path, '/');
   const std::string name = slash ? slash + 1 : path;
@@ -204,7 +228,7 @@ namespace {
 std::string archiveLine(const char* key) {
   const auto* archiver = static_cast<const Archiver_c*>(lispAppArchiver);
   if (!archiver->path) return "> application archive: none, as no data folder was found\n";
-  const std::string path = std::filesystem::absolute(archiver->path).lexically_normal().string();
+  const std::string path = absolutePath(archiver->path);
   const char* why = archiver->inhibitLoadFlag  ? "not read: archive loading is inhibited"
                     : !exists(path)            ? "no such file"
                                                : nullptr;
@@ -337,7 +361,12 @@ id Arguments_c::createEnd() {
   program_invocation_name = parserTexts.programName;
   argp_program_version = parserTexts.version;
   argp_program_bug_address = bugAddress ? bugAddress : parserTexts.bugAddress;
-  executablePath = inhibitExecutableSearchFlag ? nullptr : find_executable(programName);
+  // The running program is where the kernel says; a vector that is not
+  // the process's own is searched for by its first word.
+  if (!inhibitExecutableSearchFlag) {
+    executablePath = running_executable(argv[0]);
+    if (!executablePath) executablePath = find_executable(programName);
+  }
 
   // argp ends the process itself for its own options and bad options; an
   // error code from a subclass's parseKey:arg: only stops the parse.
@@ -428,17 +457,24 @@ const char* Arguments_c::findBrood() {
 const char* Arguments_c::_getBroodHome_(BOOL ignoreEnvironment) {
   if (ignoreEnvironment) return findBrood();
   if (broodHome) return broodHome;
-  const std::optional<std::string> prefix = getBroodPrefix();
-  broodHome = prefix && exists(*prefix + homeMarker) ? copyIn(zone(), *prefix) : findBrood();
+  const std::optional<std::string> named = namedHome();
+  broodHome = named ? copyIn(zone(), *named) : findBrood();
   return broodHome;
 }
 
 const char* Arguments_c::getBroodHome() { return msg::_getBroodHome_(this, NO); }
 
 const char* Arguments_c::_getPath_subpath(const char* pathTemplate, const char* subpath) {
-  const std::string path = expandvars(pathTemplate);
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? copyIn(zone(), path) : nullptr;
+  bool namesPrefix = false;
+  // The prefix ends in "/", and the template goes on with one.
+  const std::string path =
+      std::filesystem::path(expandvars(pathTemplate, false, &namesPrefix)).lexically_normal().string();
+  // The prefix in a template is BROODHOME's. While BROODHOME is ignored
+  // (the program belongs to another installation) it names no folder of
+  // the program's, and with no prefix at all the template would name a
+  // folder at the root of the file system: the home answers instead.
+  const bool templateHolds = !namesPrefix || (!ignoringEnvFlag && getBroodPrefix());
+  if (templateHolds && exists(path)) return isDirectory(path) ? copyIn(zone(), path) : nullptr;
   const BOOL ignoring = ignoringEnvFlag;
   const char* home = msg::_getBroodHome_(this, ignoring);
   if (!home) return nullptr;
@@ -452,7 +488,7 @@ const char* Arguments_c::getConfigPath() {
 }
 
 const char* Arguments_c::getDataPath() {
-  return msg::_getPath_subpath(this, "${datarootdir}/brood/", "share/brood/");
+  return msg::_getPath_subpath(this, BROOD_DATAROOTDIR "/brood/", BROOD_DATAROOTDIR_IN_HOME "/brood/");
 }
 
 // Installed programs live in <home>/bin: the executable's directory's
@@ -471,7 +507,16 @@ BOOL Arguments_c::_runningFromInstall_() {
   const char* found = msg::_getBroodHome_(this, YES);
   const bool same = sameDirectory(top, found);
   if (found) msg::free(zone(), const_cast<char*>(found));
-  return same;
+  if (same || !namedHome()) return same;
+  // A program in no installation's bin belongs to the installation that
+  // BROODHOME names when that holds the application's data: a copy of a
+  // program installed there does, a model of one's own does not.
+  ignoringEnvFlag = NO;
+  const char* data = msg::getDataPath(this);
+  const bool holds = data && isDirectory(std::string(data) + applicationName);
+  if (data) msg::free(zone(), const_cast<char*>(data));
+  ignoringEnvFlag = holds ? NO : YES;
+  return holds;
 }
 
 const char* Arguments_c::_appendAppName_(const char* directory) {

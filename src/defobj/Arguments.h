@@ -108,6 +108,10 @@ struct Arguments_c : CreateDrop {
 // scratch zone.
 char* getApplicationValue(const char* path);
 
+// The application archive's file as an absolute path, a new string of the
+// scratch zone; null when no data folder was found for it.
+char* appArchivePath();
+
 // The lines that follow a report that the application archive holds no
 // entry under the key: the archive file looked at, and why it gave none;
 // where the toolkit's home was looked for (BROODHOME, the program's

@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "misc/brood_realpath.h"
+#include "misc/xmalloc.h"
 
 namespace {
 
@@ -44,4 +46,19 @@ char* find_executable(const char* name) {
     return nullptr;
   }
   return brood_realpath(candidate.c_str());
+}
+
+char* running_executable(const char* name) {
+  std::ifstream commandLine("/proc/self/cmdline");
+  std::string first;
+  if (!name || !std::getline(commandLine, first, '\0') || first != name) return nullptr;
+  // The link names the file the process was started from, which need not
+  // be readable to run. A file removed since is named with " (deleted)"
+  // after it, which resolves to nothing.
+  char* path = realpath("/proc/self/exe", nullptr);
+  if (!path) return nullptr;
+  char* copy = static_cast<char*>(xmalloc(strlen(path) + 1));
+  strcpy(copy, path);
+  free(path);
+  return copy;
 }

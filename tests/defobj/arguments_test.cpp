@@ -350,8 +350,11 @@ class ArgumentsPaths : public testing::Test {
   }
   void makeDir(const std::string& dir) { fs::create_directories(root + dir); }
 
-  Arguments_c* program() {
-    const std::string exe = root + "bin/prog";
+  // The arguments of a program at the path under the root.
+  Arguments_c* program(const std::string& path = "bin/prog") {
+    touch(path);
+    chmod((root + path).c_str(), 0755);
+    const std::string exe = root + path;
     Creation s;
     s.inhibitSearch = NO;
     return parse({exe.c_str()}, s);
@@ -376,16 +379,57 @@ TEST_F(ArgumentsPaths, HomeIsSearchedUpwardsFromTheExecutable) {
 
 TEST_F(ArgumentsPaths, InstalledProgramUsesItsApplicationDirectories) {
   touch("include/broodconfig.h");
-  touch("data/brood/.keep");
+  touch("share/brood/.keep");
   setenv("BROODHOME", root.substr(0, root.size() - 1).c_str(), 1);
+  // The installation's data root is its own, whatever the environment says.
+  touch("data/brood/.keep");
   setenv("datarootdir", (root + "data").c_str(), 1);
   Arguments_c* a = program();
   EXPECT_EQ(std::string(msg::getBroodHome(a)), root);
   EXPECT_EQ(taken(a, msg::getAppConfigPath(a)), root + "etc/brood/rarevadiv/");
-  EXPECT_EQ(taken(a, msg::getAppDataPath(a)), root + "data/brood/rarevadiv/");
+  EXPECT_EQ(taken(a, msg::getAppDataPath(a)), root + "share/brood/rarevadiv/");
   // A template that names a file gives no directory at all.
   touch("data/file");
-  EXPECT_EQ(taken(a, msg::_getPath_subpath(a, "${datarootdir}/file", "share/brood/")), "(null)");
+  EXPECT_EQ(taken(a, msg::_getPath_subpath(a, "${prefix}/data/file", "share/brood/")), "(null)");
+}
+
+// Whose data a program reads: its own installation's, else that of the
+// one BROODHOME names if it holds the program's data, else the working
+// directory's.
+TEST_F(ArgumentsPaths, ProgramReadsTheDataOfItsInstallationOrOfBroodHomes) {
+  for (const char* home : {"opt/sim/", "opt/other/"}) {
+    touch(std::string(home) + "include/broodconfig.h");
+    touch(std::string(home) + "share/brood/rarevadiv/rarevadiv.scm");
+  }
+  touch("opt/bare/include/broodconfig.h");  // a toolkit without the program's data
+  struct {
+    const char* program;     // under the root
+    const char* broodHome;   // under the root; null: unset
+    const char* appDataPath; // under the root; "./" for the working directory
+  } cases[] = {
+      {"opt/sim/bin/rarevadiv", nullptr, "opt/sim/share/brood/rarevadiv/"},
+      {"opt/sim/bin/rarevadiv", "opt/sim", "opt/sim/share/brood/rarevadiv/"},
+      // Another installation's data is not the program's, though BROODHOME
+      // names it and it is there.
+      {"opt/sim/bin/rarevadiv", "opt/other", "opt/sim/share/brood/rarevadiv/"},
+      // A program in no installation: a copy, or one in a build tree.
+      {"copy/rarevadiv", "opt/other", "opt/other/share/brood/rarevadiv/"},
+      {"build/bin/rarevadiv", "opt/other/", "opt/other/share/brood/rarevadiv/"},
+      {"copy/rarevadiv", nullptr, "./"},
+      {"copy/rarevadiv", "nowhere", "./"},
+      {"copy/rarevadiv", "opt/bare", "./"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " with BROODHOME " + (c.broodHome ? c.broodHome : "unset"));
+    if (c.broodHome)
+      setenv("BROODHOME", (root + c.broodHome).c_str(), 1);
+    else
+      unsetenv("BROODHOME");
+    Arguments_c* a = program(c.program);
+    const std::string expected = c.appDataPath[0] == '.' ? c.appDataPath : root + c.appDataPath;
+    EXPECT_EQ(taken(a, msg::getAppDataPath(a)), expected);
+  }
+  unsetenv("BROODHOME");
 }
 
 TEST_F(ArgumentsPaths, HomeVariableIsExpanded) {
