@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 template <class Subject, class Baseline>
 void timeBeside(benchmark::State& state, Subject subject, Baseline baseline, int repeats = 1) {
@@ -27,4 +29,13 @@ void timeBeside(benchmark::State& state, Subject subject, Baseline baseline, int
   state.counters["subject_ns"] = subjectSeconds * perRun;
   state.counters["baseline_ns"] = baselineSeconds * perRun;
   state.counters["ratio"] = subjectSeconds / baselineSeconds;
+}
+
+// The registration of a benchmark timed so: the time reported is the
+// subject's, and the least and the greatest of its rounds go beside the
+// library's aggregates (for the ratio too), for the spread.
+inline void besideBaseline(benchmark::internal::Benchmark* benchmark) {
+  benchmark->UseManualTime()
+      ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+      ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 }

@@ -18,4 +18,4 @@ void MessageSend(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(MessageSend)->UseManualTime();
+BENCHMARK(MessageSend)->Apply(besideBaseline);

@@ -1,8 +1,11 @@
 // One model step through the whole engine (brood, schedule, action group,
 // for-each action, warmling steps, stepRule, updateLattice) beside the same
 // step on plain arrays, and the heat lattice's stepRule alone beside the
-// plain diffusion loop.
+// plain diffusion loop. The plain diffusion is built for any x86-64, or, in
+// the benchmarks named ..._same_isa, for the instruction set of the kernel
+// that the engine's diffusion runs.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "activity/activity.h"
@@ -12,6 +15,7 @@
 #include "model/WarmlingModelBrood.h"
 #include "plain_diffusion.h"
 #include "plain_model.h"
+#include "space/diffuse_kernels.h"
 
 namespace {
 
@@ -21,22 +25,34 @@ struct ModelSize {
 constexpr ModelSize defaultModel{80, 80, 100}, largeModel{1000, 1000, 10000};
 constexpr unsigned startupSeed = 321654789;
 
+// Which build of the plain diffusion loop a baseline runs.
+enum class Build { anyX86, engines };
+
+// That build, named in the benchmark's label.
+PlainDiffuse plainDiffusion(benchmark::State& state, Build build) {
+  const std::string kernel = build == Build::engines ? diffuseKernel().name : "scalar";
+  state.SetLabel("plain loop built for " + (kernel == "scalar" ? std::string("x86-64") : kernel));
+  return kernel == "avx512" ? plainDiffuseAvx512 : kernel == "avx2" ? plainDiffuseAvx2 : plainDiffuse;
+}
+
 // The plain loop's own two buffers, started from a lattice's current cells.
 struct PlainLattice {
   std::vector<intptr_t> cells, next;
   unsigned w, h;
   double diffusion, evaporation;
+  PlainDiffuse diffuse;
 
-  explicit PlainLattice(const HeatSpace* heat)
+  PlainLattice(const HeatSpace* heat, PlainDiffuse loop)
       : cells(heat->lattice, heat->lattice + heat->cellCount()),
         next(cells.size()),
         w(heat->xsize),
         h(heat->ysize),
         diffusion(heat->diffusionConstant),
-        evaporation(heat->evaporationRate) {}
+        evaporation(heat->evaporationRate),
+        diffuse(loop) {}
 
   void step() {
-    plainDiffuse(cells.data(), next.data(), w, h, diffusion, evaporation);
+    diffuse(cells.data(), next.data(), w, h, diffusion, evaporation);
     cells.swap(next);
     benchmark::ClobberMemory();
   }
@@ -94,12 +110,12 @@ struct EngineModel {
 
 // A few steps in, so that the heat has spread; the plain model is built
 // from the same seed and kept in step with the engine's.
-void ModelStep(benchmark::State& state, ModelSize size) {
+void ModelStep(benchmark::State& state, ModelSize size, Build build) {
   EngineModel engine(size, NO);
   WarmlingModelBrood* model = engine.model;
   timeval_t& time = engine.time;
   while (time < 10) engine.step();
-  PlainModel plain(startupSeed, size.width, size.height, size.warmlings);
+  PlainModel plain(startupSeed, size.width, size.height, size.warmlings, plainDiffusion(state, build));
   for (timeval_t t = 0; t < time; t++) plain.step();
   if (!sameModel(plain, model)) {
     state.SkipWithError("the plain model and the engine disagree");
@@ -123,12 +139,12 @@ void RandomizedStep(benchmark::State& state, ModelSize size) {
   state.counters["extra_ns_per_step"] = state.counters["subject_ns"].value - state.counters["baseline_ns"].value;
 }
 
-void StepRule(benchmark::State& state, ModelSize size) {
+void StepRule(benchmark::State& state, ModelSize size, Build build) {
   auto* heat = static_cast<HeatSpace*>(msg::create_setSizeX_Y_setDiffusionConstant_setEvaporationRate(
       objc_get_class("HeatSpace"), _obj_globalZone, size.width, size.height, 1.0, 0.99));
   const size_t cells = heat->cellCount();
   for (size_t i = 0; i < cells; i++) heat->lattice[i] = heat->newLattice[i] = static_cast<intptr_t>(i * 7919 % 32768);
-  PlainLattice plain(heat);
+  PlainLattice plain(heat, plainDiffusion(state, build));
   plain.step();
   msg::stepRule(heat);
   if (!plain.sameAs(heat)) {
@@ -142,19 +158,32 @@ void StepRule(benchmark::State& state, ModelSize size) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(ModelStep, default_80x80_100, defaultModel)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ModelStep, large_1000x1000_10000, largeModel)->UseManualTime()->Unit(benchmark::kMillisecond);
+constexpr auto us = benchmark::kMicrosecond, ms = benchmark::kMillisecond;
+// The model step and stepRule at the two sizes beside both builds of the
+// plain loop.
+BENCHMARK_CAPTURE(ModelStep, default_80x80_100, defaultModel, Build::anyX86)->Apply(besideBaseline)->Unit(us);
+BENCHMARK_CAPTURE(ModelStep, default_80x80_100_same_isa, defaultModel, Build::engines)->Apply(besideBaseline)->Unit(us);
+BENCHMARK_CAPTURE(ModelStep, large_1000x1000_10000, largeModel, Build::anyX86)->Apply(besideBaseline)->Unit(ms);
+BENCHMARK_CAPTURE(ModelStep, large_1000x1000_10000_same_isa, largeModel, Build::engines)
+    ->Apply(besideBaseline)
+    ->Unit(ms);
 // The scaling table: one warmling per hundred cells.
-BENCHMARK_CAPTURE(ModelStep, scale_100x100, ModelSize{100, 100, 100})->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ModelStep, scale_300x300, ModelSize{300, 300, 900})->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ModelStep, scale_1000x1000, ModelSize{1000, 1000, 10000})->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ModelStep, scale_2000x2000, ModelSize{2000, 2000, 40000})->UseManualTime()->Unit(benchmark::kMillisecond);
-// The randomized order at the two sizes; a large step takes seconds.
-BENCHMARK_CAPTURE(RandomizedStep, default_80x80_100, defaultModel)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ModelStep, scale_100x100, ModelSize{100, 100, 100}, Build::anyX86)->Apply(besideBaseline)->Unit(us);
+BENCHMARK_CAPTURE(ModelStep, scale_300x300, ModelSize{300, 300, 900}, Build::anyX86)->Apply(besideBaseline)->Unit(us);
+BENCHMARK_CAPTURE(ModelStep, scale_1000x1000, ModelSize{1000, 1000, 10000}, Build::anyX86)
+    ->Apply(besideBaseline)
+    ->Unit(ms);
+BENCHMARK_CAPTURE(ModelStep, scale_2000x2000, ModelSize{2000, 2000, 40000}, Build::anyX86)
+    ->Apply(besideBaseline)
+    ->Unit(ms);
+// The randomized order at the two sizes; a large step takes a second or
+// more, so each round times one.
+BENCHMARK_CAPTURE(RandomizedStep, default_80x80_100, defaultModel)->Apply(besideBaseline)->Unit(ms);
 BENCHMARK_CAPTURE(RandomizedStep, large_1000x1000_10000, largeModel)
-    ->UseManualTime()
+    ->Apply(besideBaseline)
     ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->Repetitions(1);
-BENCHMARK_CAPTURE(StepRule, default_80x80, defaultModel)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(StepRule, large_1000x1000, largeModel)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(1);
+BENCHMARK_CAPTURE(StepRule, default_80x80, defaultModel, Build::anyX86)->Apply(besideBaseline)->Unit(us);
+BENCHMARK_CAPTURE(StepRule, default_80x80_same_isa, defaultModel, Build::engines)->Apply(besideBaseline)->Unit(us);
+BENCHMARK_CAPTURE(StepRule, large_1000x1000, largeModel, Build::anyX86)->Apply(besideBaseline)->Unit(ms);
+BENCHMARK_CAPTURE(StepRule, large_1000x1000_same_isa, largeModel, Build::engines)->Apply(besideBaseline)->Unit(ms);

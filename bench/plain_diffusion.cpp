@@ -1,16 +1,23 @@
 #include "plain_diffusion.h"
 
-#include <algorithm>
+// The build names each build of the loop (plainDiffuseAvx2, ...); the one
+// for any x86-64 is plainDiffuse.
+#ifndef PLAIN_DIFFUSE
+#define PLAIN_DIFFUSE plainDiffuse
+#endif
 
 namespace {
 
 // Clamped on the double so the loop vectorizes; v + 0.5 is positive where
-// it is truncated, so truncation is its floor.
+// it is truncated, so truncation is its floor. The clamping is written out:
+// a std::max or std::min made in a build for wider instructions could be
+// linked in place of the one for any x86-64.
 inline intptr_t rule(intptr_t self, intptr_t orthogonal, intptr_t diagonal, double diffusion,
                      double evaporation) {
   const auto s = static_cast<int32_t>(4 * orthogonal + diagonal - 20 * self);
-  const double v = ((s / 20.0) * diffusion + static_cast<double>(self)) * evaporation;
-  return static_cast<int32_t>(std::min(std::max(0.0, v + 0.5), 32767.0));
+  const double v = ((s / 20.0) * diffusion + static_cast<double>(self)) * evaporation, rounded = v + 0.5;
+  const double low = 0.0 < rounded ? rounded : 0.0, top = 32767.0;
+  return static_cast<int32_t>(top < low ? top : low);
 }
 
 }  // namespace
@@ -18,8 +25,8 @@ inline intptr_t rule(intptr_t self, intptr_t orthogonal, intptr_t diagonal, doub
 // Row after row in storage order; the wrapped neighbour rows are found
 // once per row and the two edge columns apart, so the inner loop runs
 // straight.
-void plainDiffuse(const intptr_t* cells, intptr_t* next, unsigned w, unsigned h, double diffusion,
-                  double evaporation) {
+void PLAIN_DIFFUSE(const intptr_t* cells, intptr_t* next, unsigned w, unsigned h, double diffusion,
+                   double evaporation) {
   for (unsigned y = 0; y < h; y++) {
     const intptr_t* up = cells + static_cast<size_t>(y ? y - 1 : h - 1) * w;
     const intptr_t* row = cells + static_cast<size_t>(y) * w;

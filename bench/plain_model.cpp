@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "plain_diffusion.h"
 #include "support/seeded_twister.h"
 
 namespace {
@@ -18,11 +17,12 @@ constexpr int around[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 
 
 }  // namespace
 
-PlainModel::PlainModel(unsigned seed, int width, int height, int count)
+PlainModel::PlainModel(unsigned seed, int width, int height, int count, PlainDiffuse loop)
     : heat(static_cast<size_t>(width) * height, 0),
       occupants(heat.size(), -1),
       w(width),
       h(height),
+      diffuse(loop),
       words(seededTwister(seed)),
       next(heat.size()) {
   warmlings.reserve(count);
@@ -107,8 +107,7 @@ void PlainModel::stepWarmling(int index) {
 // The warmlings read the diffused heat; what they leave lands on it after
 // the last of them, the last deposit on a cell winning.
 void PlainModel::step() {
-  plainDiffuse(heat.data(), next.data(), static_cast<unsigned>(w), static_cast<unsigned>(h), diffusion,
-               evaporation);
+  diffuse(heat.data(), next.data(), static_cast<unsigned>(w), static_cast<unsigned>(h), diffusion, evaporation);
   deposits.clear();
   for (int i = 0; i < static_cast<int>(warmlings.size()); i++) stepWarmling(i);
   for (const Deposit& d : deposits) next[d.cell] = d.value;

@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "plain_diffusion.h"
+
 class PlainModel {
  public:
   struct Warmling {
@@ -14,8 +16,9 @@ class PlainModel {
     double unhappiness;
   };
 
-  // The model's default parameters on a width by height world.
-  PlainModel(unsigned seed, int width, int height, int warmlings);
+  // The model's default parameters on a width by height world, its heat
+  // diffused by the given build of the plain loop.
+  PlainModel(unsigned seed, int width, int height, int warmlings, PlainDiffuse loop);
   void step();
 
   std::vector<intptr_t> heat;  // current values, row after row
@@ -33,6 +36,7 @@ class PlainModel {
   void stepWarmling(int index);
 
   int w, h;
+  PlainDiffuse diffuse;
   std::mt19937 words;
   std::vector<intptr_t> next;     // the diffused values the warmlings read
   std::vector<Deposit> deposits;  // the heat they leave, applied after all have stepped

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "defobj/messages.h"
 #include "defobj/symbols.h"
@@ -33,10 +34,18 @@ const DiffuseKernel& chooseDiffuseKernel(const char* name) {
   for (const DiffuseKernel& kernel : diffuseKernels)
     if (kernel.runsHere()) widest = &kernel;
   if (!name || !*name) return *widest;
-  for (const DiffuseKernel& kernel : diffuseKernels)
-    if (std::strcmp(kernel.name, name) == 0 && kernel.runsHere()) return kernel;
-  msg::raiseEvent(WarningMessage, "BROOD_DIFFUSE_KERNEL: this CPU runs no diffusion kernel \"%s\"; using %s.\n", name,
-                  widest->name);
+  for (const DiffuseKernel& kernel : diffuseKernels) {
+    if (std::strcmp(kernel.name, name) != 0) continue;
+    if (kernel.runsHere()) return kernel;
+    msg::raiseEvent(WarningMessage, "BROOD_DIFFUSE_KERNEL: this CPU runs no diffusion kernel \"%s\"; using %s.\n", name,
+                    widest->name);
+    return *widest;
+  }
+  std::string names;
+  for (const DiffuseKernel& kernel : diffuseKernels) names += std::string(names.empty() ? "" : ", ") + kernel.name;
+  msg::raiseEvent(WarningMessage,
+                  "BROOD_DIFFUSE_KERNEL: no diffusion kernel is named \"%s\" (the kernels: %s); using %s.\n", name,
+                  names.c_str(), widest->name);
   return *widest;
 }
 

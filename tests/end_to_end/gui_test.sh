@@ -69,10 +69,15 @@ ended() {
 }
 
 # Without a window manager every window opens at 0,0, where the probe
-# displays stay: the run-control window goes to the right, on top.
+# displays stay: the run-control window goes to the right, on top. It is
+# waited for: a window not up yet has no id to move.
 setApart() {
-  xdotool windowmove "$(controls)" 1150 0
-  xdotool windowraise "$(controls)"
+  local w
+  check "the run-control window is up to be set apart" await 'test -n "$(controls)"'
+  w=$(controls)
+  [ -n "$w" ] || return
+  xdotool windowmove "$w" 1150 0
+  xdotool windowraise "$w"
 }
 
 # Quit before the first step: nothing is built, nothing runs.

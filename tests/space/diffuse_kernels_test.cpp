@@ -108,11 +108,26 @@ TEST(DiffuseKernels, ChoosesTheWidestKernelOrTheOneNamed) {
       EXPECT_EQ(&chooseDiffuseKernel(diffuseKernels[k].name), &diffuseKernels[k]);
     }
   }
-  const DiffuseKernel* chosen = nullptr;
-  EXPECT_EQ(report::capturedStderr([&] { chosen = &chooseDiffuseKernel("sse9"); }),
-            report::warning(std::string("BROOD_DIFFUSE_KERNEL: this CPU runs no diffusion kernel \"sse9\"; using ") +
-                            widest->name + ".\n"));
-  EXPECT_EQ(chosen, widest);
+  // A name that is no kernel's is told the valid ones; a kernel that this
+  // CPU lacks is told so.
+  struct Refused {
+    std::string name, warning;
+  };
+  std::vector<Refused> refused;
+  for (const char* name : {"sse9", "AVX2", "avx2 "})
+    refused.push_back({name, std::string("no diffusion kernel is named \"") + name +
+                                 "\" (the kernels: scalar, avx2, avx512)"});
+  for (size_t k = 1; k < diffuseKernelCount; k++)
+    if (!diffuseKernels[k].runsHere())
+      refused.push_back({diffuseKernels[k].name,
+                         std::string("this CPU runs no diffusion kernel \"") + diffuseKernels[k].name + "\""});
+  for (const Refused& row : refused) {
+    SCOPED_TRACE(row.name);
+    const DiffuseKernel* chosen = nullptr;
+    EXPECT_EQ(report::capturedStderr([&] { chosen = &chooseDiffuseKernel(row.name.c_str()); }),
+              report::warning("BROOD_DIFFUSE_KERNEL: " + row.warning + "; using " + widest->name + ".\n"));
+    EXPECT_EQ(chosen, widest);
+  }
 }
 
 // The process's kernel comes from the environment; the child that checks
