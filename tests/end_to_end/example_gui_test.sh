@@ -47,8 +47,8 @@ ended() {
   check "$1: nothing on standard error" test ! -s "$work/stderr"
   [ -s "$work/stderr" ] && head -5 "$work/stderr"
 }
-# The example's archive with another duration.
-lasting() { sed "s/#:experimentDuration [0-9]*/#:experimentDuration $1/" "$archive" >"$work/trails.scm"; }
+# The example's archive with one parameter changed: archived <name> <value>.
+archived() { sed "s/#:$1 [0-9.D]*/#:$1 $2/" "$archive" >"$work/trails.scm"; }
 
 wanderers=$(sed -n 's/.*#:numWanderers \([0-9]*\).*/\1/p' "$archive")
 cp "$archive" "$work/trails.scm"
@@ -79,7 +79,7 @@ ended "The run to the model's stop"
 
 # A run of three steps, two of them by Next: Start then runs the last,
 # after which the model's stop ends the program.
-lasting 3
+archived experimentDuration 3
 start --show-current-time
 shown TrailBrood
 press Next
@@ -87,6 +87,10 @@ check "Next opens the raster" shown 'Wanderers and trails'
 check "Next opens the graph" shown 'Distance from the start'
 setApart
 check "the first Next runs step 0" await 'test "$(now)" = 0'
+# The right button on a wanderer (the cell 29,29 at zoom 4, amid others
+# that hold it in place at step 0) opens its probe display.
+xdotool mousemove --window "$(window '^Wanderers and trails$')" 118 118 click 3
+check "a right click on a wanderer opens its probe display" shown Wanderer
 press Next
 check "the second Next runs step 1" await 'test "$(now)" = 1'
 shot "$work/raster.png"
@@ -97,6 +101,20 @@ press Start
 ended "The model's stop after the last step"
 check "the model's stop closes the raster" test -z "$(window '^Wanderers and trails$')"
 check "the model's stop closes the run-control window" test -z "$(controls)"
+
+# A world the model cannot build is set back to the default with a
+# warning, and the run goes on.
+archived worldSize 0
+start --show-current-time
+shown TrailBrood
+press Next
+check "a world of size 0 is built at the default size" shown 'Wanderers and trails'
+check "the default world is drawn 40 cells a side at zoom 4" \
+  test "$(xdotool getwindowgeometry --shell "$(window '^Wanderers and trails$')" | sed -n 's/^WIDTH=//p')" = 160
+press Quit
+gone "Quit after a world of size 0"
+check "the size set back is told" cmp -s "$work/stderr" <(printf '%s\n' '*** event raised for warning: WarningMessage' \
+  'worldSize 0 is outside 1..200; using 40.' '*** execution continuing...')
 
 # numWanderers (the probe display's first row) edited before Next, as a
 # person would: select the entry's text, type, press Return.
