@@ -10,13 +10,22 @@ set -u
 program=$(realpath "$1") archive=$(realpath "$2")
 . "$(dirname "$0")/x_session.sh"
 
+# moveTo <window> <x> <y>: the window is there. A move made while Tk still
+# places the new window may be undone by it, so the move is made again
+# until it holds.
+moveTo() {
+  local id=$1 x=$2 y=$3
+  [ -n "$id" ] && await 'xdotool windowmove "$id" "$x" "$y" 2>/dev/null &&
+    test "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | sed -n "s/^[XY]=//p" | paste -sd,)" = "$x,$y"'
+}
 start() {  # start <options...>: the program, its output in $work
   "$program" "$@" >"$work/stdout" 2>"$work/stderr" &
   pid=$!
-  await 'test -n "$(controls)"'
+  # A loaded machine may take longer than ten seconds to start Tk.
+  await 'test -n "$(controls)"' || await 'test -n "$(controls)"' || await 'test -n "$(controls)"'
   # Without a window manager every window opens at 0,0: the run-control
-  # window goes to the right.
-  xdotool windowmove "$(controls)" 1150 0 2>/dev/null
+  # window goes to the right, off the probe display.
+  moveTo "$(controls)" 1150 0
 }
 # shown <title>: the window is open within ten seconds.
 shown() {
@@ -25,8 +34,8 @@ shown() {
 }
 # The raster and the graph apart from the probe display.
 setApart() {
-  xdotool windowmove "$(window '^Wanderers and trails$')" 400 0 2>/dev/null
-  xdotool windowmove "$(window '^Distance from the start$')" 400 420 2>/dev/null
+  moveTo "$(window '^Wanderers and trails$')" 400 0
+  moveTo "$(window '^Distance from the start$')" 400 420
 }
 # A picture of the raster (import asks for a click without a window).
 shot() {
