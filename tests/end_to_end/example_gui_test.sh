@@ -5,7 +5,8 @@
 # run ends by the model's stop schedule after its last step, closing every
 # window. Quit before the first step, Next, and Stop during a run are
 # pressed too.
-# Usage: example_gui_test.sh <trails program> <its archive>
+# Usage: example_gui_test.sh <trails program> <its archive>; with
+# EXAMPLE_GUI_SHOTS=<folder> it leaves pictures of the screen there.
 set -u
 program=$(realpath "$1") archive=$(realpath "$2")
 . "$(dirname "$0")/x_session.sh"
