@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The example model of examples/walkers, built out of the tree against the
 # toolkit installed into a temporary prefix (find_package(brood) and
-# brood::brood alone), runs as the same model built inside the tree.
+# brood::brood alone), runs as the same model built inside the tree; the
+# example with windows beside it, examples/trails, builds there too.
 # Usage: example_model_test.sh <cmake> <generator> <build folder> <example folder> <in-tree program>
 set -u
 cmake=$1 generator=$2 build=$3 example=$4 intree=$5
@@ -19,16 +20,25 @@ run() {
 check "the toolkit installs" test $? -eq 0
 check "the package names no file of the build or the sources" \
   bash -c "! grep -rqF -e '$build' -e '$(dirname "$(dirname "$example")")/src' '$work/prefix/lib/cmake/brood'"
-for step in configure build; do
-  if [ $step = configure ]; then
-    "$cmake" -S "$example" -B "$work/model" -G "$generator" -DCMAKE_PREFIX_PATH="$work/prefix" >"$work/$step.log" 2>&1
-  else
-    "$cmake" --build "$work/model" >"$work/$step.log" 2>&1
-  fi
-  status=$?
-  check "the model's $step against the installed toolkit" test $status -eq 0
-  [ $status -eq 0 ] || tail -30 "$work/$step.log"
-done
+# buildModel <example folder> <build folder>: configured and built against
+# the installed toolkit alone.
+buildModel() {
+  local step status name
+  name=$(basename "$1")
+  for step in configure build; do
+    if [ $step = configure ]; then
+      "$cmake" -S "$1" -B "$2" -G "$generator" -DCMAKE_PREFIX_PATH="$work/prefix" >"$work/$step.log" 2>&1
+    else
+      "$cmake" --build "$2" >"$work/$step.log" 2>&1
+    fi
+    status=$?
+    check "$name: the model's $step against the installed toolkit" test $status -eq 0
+    [ $status -eq 0 ] || tail -30 "$work/$step.log"
+  done
+}
+buildModel "$example" "$work/model"
+# The example with windows builds the same way; its own test runs it.
+buildModel "$(dirname "$example")/trails" "$work/windowed"
 
 archive=$(cat "$example/walkers.scm")
 run "$work/out" "$work/model/walkers" "$archive"

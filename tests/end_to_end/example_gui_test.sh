@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# The example model with windows (examples/trails) as a person runs it,
+# under an X server of its own: the run-control window and the model's
+# probe display open, Start or Next opens the raster and the graph, and the
+# run ends by the model's stop schedule after its last step, closing every
+# window. Quit before the first step, Next, and Stop during a run are
+# pressed too.
+# Usage: example_gui_test.sh <trails program> <its archive>; with
+# EXAMPLE_GUI_SHOTS=<folder> it leaves pictures of the screen there.
+set -u
+program=$(realpath "$1") archive=$(realpath "$2")
+. "$(dirname "$0")/x_session.sh"
+
+# moveTo <window> <x> <y>: the window is there. A move made while Tk still
+# places the new window may be undone by it, so the move is made again
+# until it holds.
+moveTo() {
+  local id=$1 x=$2 y=$3
+  [ -n "$id" ] && await 'xdotool windowmove "$id" "$x" "$y" 2>/dev/null &&
+    test "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | sed -n "s/^[XY]=//p" | paste -sd,)" = "$x,$y"'
+}
+start() {  # start <options...>: the program, its output in $work
+  "$program" "$@" >"$work/stdout" 2>"$work/stderr" &
+  pid=$!
+  # A loaded machine may take longer than ten seconds to start Tk.
+  await 'test -n "$(controls)"' || await 'test -n "$(controls)"' || await 'test -n "$(controls)"'
+  # Without a window manager every window opens at 0,0: the run-control
+  # window goes to the right, off the probe display.
+  moveTo "$(controls)" 1150 0
+}
+# shown <title>: the window is open within ten seconds.
+shown() {
+  local title=$1
+  await 'test -n "$(window "^$title\$")"'
+}
+# The raster and the graph apart from the probe display.
+setApart() {
+  moveTo "$(window '^Wanderers and trails$')" 400 0
+  moveTo "$(window '^Distance from the start$')" 400 420
+}
+# A picture of the raster (import asks for a click without a window).
+shot() {
+  local raster
+  raster=$(window '^Wanderers and trails$')
+  if [ -n "$raster" ]; then import -window "$raster" "$1" 2>/dev/null; else : >"$1"; fi
+}
+# The wanderers, four by four pixels each at the raster's zoom of 4, and
+# the trail: the pixels that are neither a wanderer nor black.
+yellow() { pixels "$1" '#ffff00'; }
+trail() {
+  convert "$1" -fill black -opaque '#ffff00' -fill white +opaque black -format '%[fx:round(mean*w*h)]' info: \
+    2>/dev/null
+}
+# ended <what>: gone, with nothing on standard error.
+ended() {
+  gone "$1"
+  check "$1: nothing on standard error" test ! -s "$work/stderr"
+  [ -s "$work/stderr" ] && head -5 "$work/stderr"
+}
+# The example's archive with one parameter changed: archived <name> <value>.
+archived() { sed "s/#:$1 [0-9.D]*/#:$1 $2/" "$archive" >"$work/trails.scm"; }
+
+wanderers=$(sed -n 's/.*#:numWanderers \([0-9]*\).*/\1/p' "$archive")
+cp "$archive" "$work/trails.scm"
+
+"$program" --batch >"$work/stdout" 2>"$work/stderr"
+check "a batch run is refused" test $? -eq 1
+check "the refusal says why" grep -qx "trails runs with its windows only: start it without --batch" "$work/stderr"
+
+# Quit before the first step: nothing is built, nothing runs.
+start
+check "the run-control window opens" test -n "$(controls)"
+[ -n "$(controls)" ] || { head -20 "$work/stderr"; finish; exit; }
+check "the model's probe display opens" shown TrailBrood
+press Quit
+ended "Quit before the first step"
+
+# Start, and the run goes on to the model's stop.
+start --show-current-time
+shown TrailBrood
+press Start
+check "Start opens the raster" shown 'Wanderers and trails'
+check "Start opens the graph" shown 'Distance from the start'
+for _ in $(seq 1200); do  # two minutes at most: the sanitizers slow the run down
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+ended "The run to the model's stop"
+
+# A run of three steps, two of them by Next: Start then runs the last,
+# after which the model's stop ends the program.
+archived experimentDuration 3
+start --show-current-time
+shown TrailBrood
+press Next
+check "Next opens the raster" shown 'Wanderers and trails'
+check "Next opens the graph" shown 'Distance from the start'
+setApart
+check "the first Next runs step 0" await 'test "$(now)" = 0'
+# The right button on a wanderer (the cell 29,29 at zoom 4, amid others
+# that hold it in place at step 0) opens its probe display.
+xdotool mousemove --window "$(window '^Wanderers and trails$')" 118 118 click 3
+check "a right click on a wanderer opens its probe display" shown Wanderer
+press Next
+check "the second Next runs step 1" await 'test "$(now)" = 1'
+shot "$work/raster.png"
+check "the raster draws every wanderer" test "$(yellow "$work/raster.png")" -eq $((wanderers * 16))
+check "the raster draws their trail" test "$(trail "$work/raster.png")" -gt 0
+[ -n "${EXAMPLE_GUI_SHOTS:-}" ] && import -window root "$EXAMPLE_GUI_SHOTS/step-1.png" 2>/dev/null
+press Start
+ended "The model's stop after the last step"
+check "the model's stop closes the raster" test -z "$(window '^Wanderers and trails$')"
+check "the model's stop closes the run-control window" test -z "$(controls)"
+
+# A world the model cannot build is set back to the default with a
+# warning, and the run goes on.
+archived worldSize 0
+start --show-current-time
+shown TrailBrood
+press Next
+check "a world of size 0 is built at the default size" shown 'Wanderers and trails'
+check "the default world is drawn 40 cells a side at zoom 4" \
+  test "$(xdotool getwindowgeometry --shell "$(window '^Wanderers and trails$')" | sed -n 's/^WIDTH=//p')" = 160
+press Quit
+gone "Quit after a world of size 0"
+check "the size set back is told" cmp -s "$work/stderr" <(printf '%s\n' '*** event raised for warning: WarningMessage' \
+  'worldSize 0 is outside 1..200; using 40.' '*** execution continuing...')
+
+# numWanderers (the probe display's first row) edited before Next, as a
+# person would: select the entry's text, type, press Return.
+cp "$archive" "$work/trails.scm"
+start --show-current-time
+shown TrailBrood
+model=$(window '^TrailBrood$')
+xdotool mousemove --window "$model" 200 39 click --repeat 3 1 type 7
+xdotool key Return
+press Next
+shown 'Wanderers and trails'
+setApart
+check "the edited model runs step 0" await 'test "$(now)" = 0'
+shot "$work/raster-7.png"
+check "the seven wanderers edited in are drawn" test "$(yellow "$work/raster-7.png")" -eq 112
+press Start
+check "Start runs on" await 'test "$(now)" -gt 5'
+press Stop
+sleep 0.3
+held=$(now)
+sleep 0.5
+check "Stop holds the time" test "$(now)" = "$held"
+[ -n "${EXAMPLE_GUI_SHOTS:-}" ] && import -window root "$EXAMPLE_GUI_SHOTS/stopped.png" 2>/dev/null
+press Quit
+ended "Quit after Stop"
+finish
