@@ -18,6 +18,12 @@ Activity_c* contextBroodActivity(id context) {
   return static_cast<Activity_c*>(context);
 }
 
+timeval_t presentTime(const ScheduleActivity_c* broodActivity) {
+  const ScheduleActivity_c* top = broodActivity;
+  while (top->broodActivity) top = static_cast<ScheduleActivity_c*>(top->broodActivity);
+  return static_cast<ScheduleIndex_c*>(top->currentIndex)->currentTime;
+}
+
 Activity_c* activateUnderBrood(id plan, Activity_c* broodActivity, Class indexClass, Class activityClass, id zone) {
   auto* a = static_cast<ScheduleActivity_c*>(createActivity(plan, broodActivity, indexClass, activityClass, zone));
   a->keepEmptyFlag = static_cast<Schedule_c*>(plan)->keepEmptyFlag;
@@ -31,7 +37,7 @@ Activity_c* activateUnderBrood(id plan, Activity_c* broodActivity, Class indexCl
   a->mergeAction = merge;
   // Relative schedules start at the brood's present time.
   auto* index = static_cast<ScheduleIndex_c*>(a->currentIndex);
-  index->startTime = index->currentTime = static_cast<ScheduleIndex_c*>(brood->currentIndex)->currentTime;
+  index->startTime = index->currentTime = presentTime(brood);
   msg::nextAction(index, &a->status);
   return a;
 }

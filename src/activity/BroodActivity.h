@@ -33,5 +33,8 @@ Activity_c* contextBroodActivity(id context);
 // Merges a schedule into a brood activity.
 Activity_c* activateUnderBrood(id plan, Activity_c* broodActivity, Class indexClass, Class activityClass,
                                id zone);
+// The run's present time for a brood activity: that of its top-level
+// brood. A nested brood's own index may stand at its next time while it waits.
+timeval_t presentTime(const ScheduleActivity_c* broodActivity);
 // A merge action whose activity has completed and is not kept.
 bool finishedMerge(id action);

@@ -15,9 +15,7 @@ ScheduleIndex_c* indexOf(const Activity_c* a) { return static_cast<ScheduleIndex
 // schedule activity performing the insertion; none outside any run.
 bool nowFor(const ScheduleActivity_c* a, timeval_t& now) {
   if (a->broodActivity) {
-    const ScheduleActivity_c* top = static_cast<ScheduleActivity_c*>(a->broodActivity);
-    while (top->broodActivity) top = static_cast<ScheduleActivity_c*>(top->broodActivity);
-    now = indexOf(top)->currentTime;
+    now = presentTime(static_cast<ScheduleActivity_c*>(a->broodActivity));
     return true;
   }
   if (!_activity_current) return false;
@@ -81,16 +79,22 @@ void repairIndexes(Schedule_c* schedule, timeval_t t, id member) {
     if (!looked) following = memberAfter(schedule, t);
     looked = true;
     ScheduleIndex_c* index = indexOf(a);
+    const timeval_t when = index->absoluteTime(t);
     const bool waitsAfter = following && index->currentAction == following && index->MapIndex_c::get() == following;
     const bool completed = a->status == Completed && a->broodActivity;
-    if (!waitsAfter && !completed) return;
+    // A revived activity waits at Start for a first entry later than the
+    // new one, which its first step now yields.
+    const bool startsLater =
+        index->MapIndex_c::getLoc() == Start && index->currentTime > when && schedule->getFirst() == member;
+    if (!waitsAfter && !completed && !startsLater) return;
     timeval_t now;
-    const timeval_t when = index->absoluteTime(t);
     if (!nowFor(a, now) || when < now) return;
     // A step back from the old place would trust the list index's offset,
     // which went stale with the insertion before it.
-    index->MapIndex_c::setKey(Schedule_c::timeKey(t));
-    index->currentAction = member;
+    if (!startsLater) {
+      index->MapIndex_c::setKey(Schedule_c::timeKey(t));
+      index->currentAction = member;
+    }
     index->currentTime = when;
     if (completed) a->status = Holding;
     if (a->broodActivity) _update_mergeSchedules(a, when);

@@ -74,6 +74,30 @@ TEST(Broods, TwoLevelBroodPerformsEveryActionInOrder) {
   EXPECT_EQ(msg::getActivity(model), nil);  // dropped with the top-level activity
 }
 
+// A brood inside another wakes at the earliest time of its schedules,
+// whichever of them was activated first.
+TEST(Broods, NestedBroodWakesAtItsEarliestSchedule) {
+  struct Case {
+    bool lateFirst;
+    const char* beforeStop;  // at time 3 the schedules run in activation order
+  };
+  for (const Case& c : {Case{true, "step@0 o@0 step@1 o@1 step@2 o@2 "},
+                        Case{false, "step@0 o@0 step@1 o@1 step@2 o@2 step@3 "}}) {
+    id top = newBrood();
+    id model = newBrood();
+    id topActivity = msg::activateIn(top, nil);
+    msg::activateIn(model, top);
+    id late = newSchedule();
+    at(late, 3, newAgent("stop"), msg::stopRun.sel);
+    id early = scheduleOf("step", {0}, newRepeating(1));
+    msg::activateIn(c.lateFirst ? late : early, model);
+    msg::activateIn(c.lateFirst ? early : late, model);
+    msg::activateIn(scheduleOf("o", {0}, newRepeating(1)), top);
+    const std::string log = runTop(topActivity, Stopped);
+    EXPECT_EQ(log.substr(0, log.find("stop@3")), c.beforeStop) << (c.lateFirst ? "late first" : "early first");
+  }
+}
+
 TEST(Broods, StepAndNextInABrood) {
   id brood = newBrood();
   id top = msg::activateIn(brood, nil);
