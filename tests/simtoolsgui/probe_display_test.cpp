@@ -18,6 +18,7 @@
 #include "simtoolsgui/SimpleProbeDisplay.h"
 #include "voduva/ArchivedGeometryWidget.h"
 #include "voduva/ClassDisplayHideButton.h"
+#include "voduva/voduva.h"
 
 namespace {
 
@@ -351,19 +352,45 @@ TEST_F(ProbeTest, HideButtonWhileStoppedClosesAtOnceAndFreesLater) {
   msg::drop(g);
 }
 
-TEST_F(ProbeTest, HideDuringARefreshWaitsForTheRefreshToEnd) {
+// A refresh runs no Tk event and no idle task of its own: a hide pressed
+// meanwhile waits for the event loop, and its display goes then.
+TEST_F(ProbeTest, HideDuringARefreshWaitsForTheEventLoop) {
   Gadget* g = newGadget();
   auto* first = static_cast<SimpleProbeDisplay*>(fullDisplay(g));
   fullDisplay(g);
   const std::string top = topOf(first);
-  // Runs inside the first row's refresh of the first display; the rest of
-  // that display is not refreshed, and it goes once the refresh is over.
   tcl("after idle {" + pathOf(first->hideB) + " invoke}");
   msg::update(probeDisplayManager);
+  EXPECT_TRUE(exists(top));
+  EXPECT_EQ(displayCount(), 2u);
+  drain();
   EXPECT_FALSE(exists(top));
   EXPECT_EQ(displayCount(), 1u);
-  drain();
-  EXPECT_EQ(displayCount(), 1u);
+  msg::drop(g);
+}
+
+// Every open row is refreshed at every display tick: one whose value has
+// not changed costs no Tcl command, and one that has shows the new value.
+TEST_F(ProbeTest, RefreshOfUnchangedValuesEvaluatesNoTcl) {
+  Gadget* g = newGadget();
+  id display = fullDisplay(g);
+  fullDisplay(g);
+  msg::update(probeDisplayManager);
+  const auto evaluated = [] {
+    msg::setEvalDebugPrint(globalTkInterp, YES);
+    testing::internal::CaptureStderr();
+    msg::update(probeDisplayManager);
+    msg::setEvalDebugPrint(globalTkInterp, NO);
+    return testing::internal::GetCapturedStderr();
+  };
+  EXPECT_EQ(evaluated(), "");
+  g->i = 41;
+  g->friendObject = g;
+  EXPECT_EQ(evaluated(), "");
+  EXPECT_EQ(tcl(entryOf(display, "i") + " get"), "41");
+  EXPECT_EQ(tcl(entryOf(display, "friendObject") + " get"), msg::getDisplayName(g));
+  EXPECT_EQ(tcl(entryOf(display, "friendObject") + " cget -state"), "disabled");
+  g->friendObject = nil;
   msg::drop(g);
 }
 
