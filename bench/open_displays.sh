@@ -6,13 +6,17 @@
 # steps a second, their ratio to the run without displays, and how many
 # steps ran, and how long it took, from the press of Stop until the run held.
 # Usage: bench/open_displays.sh <rarevadiv program> [count...]   (default 20)
-# SECONDS_RUN=n sets how long each run is timed (default 5).
+# SECONDS_RUN=n sets how long each run is timed (default 5). Needs Xvfb,
+# openbox, xdotool and ImageMagick (scripts/install-deps installs them).
 set -u
 program=$(realpath "$1")
 shift
 counts=("${@:-20}")
 seconds=${SECONDS_RUN:-5}
 . "$(dirname "$0")/../tests/end_to_end/x_session.sh"
+# Under a window manager, as a person runs it; it ends with the X server.
+needs openbox
+openbox >/dev/null 2>&1 &
 
 clock() { date +%s.%N; }
 raster() { window '^Heat World$'; }
