@@ -3,9 +3,11 @@
 // closed by their buttons, by the window going or by their object going.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "collections/collections.h"
 #include "defobj/Archiver.h"
@@ -466,24 +468,44 @@ TEST_F(ProbeTest, ArchivedDisplayIsRecordedUnderItsName) {
   msg::drop(g);
 }
 
-// Displays open one step down and to the right of the one before, not on
-// top of it; one whose place the archive holds opens there.
-TEST_F(ProbeTest, DisplaysOpenInACascadeUnlessTheArchivePlacesThem) {
+// Displays open where they cover no open display while the screen has
+// room; then in a cascade in which none takes another's corner, so every
+// title bar shows. One whose place the archive holds opens there.
+TEST_F(ProbeTest, DisplaysOpenBesideEachOtherThenCascadeUnlessTheArchivePlacesThem) {
   Gadget* g = newGadget();
+  struct Frame {
+    int x0, y0, x1, y1;
+  };
   auto placeOf = [&](id display) {
     tcl("update");
     const std::string top = topOf(display);
-    return std::pair{std::stoi(tcl("winfo rootx " + top)), std::stoi(tcl("winfo rooty " + top))};
+    const int x = std::stoi(tcl("winfo rootx " + top)), y = std::stoi(tcl("winfo rooty " + top));
+    return Frame{x, y, x + std::stoi(tcl("winfo width " + top)), y + std::stoi(tcl("winfo height " + top))};
   };
-  std::pair<int, int> before = placeOf(fullDisplay(g));
-  for (int n = 0; n < 14; n++) {
-    const std::pair<int, int> next = placeOf(fullDisplay(g));
-    const bool stepped = next.first == before.first + 30 && next.second == before.second + 30;
-    const bool startedOver = next == std::pair{0, 0} && before.first > 0;
-    EXPECT_TRUE(stepped || startedOver) << before.first << "," << before.second << " then " << next.first << ","
-                                        << next.second;
-    before = next;
+  const int screenWidth = std::stoi(tcl("winfo screenwidth .")), screenHeight = std::stoi(tcl("winfo screenheight ."));
+  std::vector<Frame> open;
+  bool cascaded = false;
+  for (int n = 0; n < 40; n++) {
+    const Frame next = placeOf(fullDisplay(g));
+    SCOPED_TRACE(testing::Message() << "display " << n << " at " << next.x0 << "," << next.y0);
+    bool covers = false, takesACorner = false;
+    for (const Frame& f : open) {
+      covers |= next.x0 < f.x1 && f.x0 < next.x1 && next.y0 < f.y1 && f.y0 < next.y1;
+      takesACorner |= std::abs(next.x0 - f.x0) < 30 && std::abs(next.y0 - f.y0) < 30;
+    }
+    EXPECT_FALSE(takesACorner);
+    // Once a display had to cover another, the screen is full.
+    if (!cascaded) {
+      EXPECT_LE(next.x1, screenWidth);
+      EXPECT_LE(next.y1, screenHeight);
+    }
+    if (n == 1) {
+      EXPECT_FALSE(covers) << "the second display opens beside the first";
+    }
+    cascaded |= covers;
+    open.push_back(next);
   }
+  EXPECT_TRUE(cascaded);
   // An archive in memory, with the place of one display.
   id saved = lispArchiver;
   id archiver = msg::createBegin(LispArchiver, _obj_globalZone);
@@ -496,7 +518,8 @@ TEST_F(ProbeTest, DisplaysOpenInACascadeUnlessTheArchivePlacesThem) {
   msg::putShallow_object(lispArchiver, "ProbeDisplay-placed", record);
   msg::drop(record);
   id placed = msg::createArchivedProbeDisplayFor_variableName(probeDisplayManager, g, "placed");
-  EXPECT_EQ(placeOf(placed), (std::pair{200, 150}));
+  const Frame at = placeOf(placed);
+  EXPECT_EQ(std::pair(at.x0, at.y0), (std::pair{200, 150}));
   msg::drop(g);
   drain();
   msg::drop(lispArchiver);
