@@ -51,7 +51,7 @@ inPart() { convert "$1" -crop "$3" +repage png:- | pixels png:- "$2"; }
 # the model's, whose rows a newcomer edits first.
 start
 model=$(window '^WarmlingModelBrood$') observer=$(window '^WarmlingObserverBrood$')
-check "the observer's display covers none of the model's" apart "$model" "$observer"
+check "the observer's display covers none of the model's" await 'apart "$model" "$observer"'
 import -window root "$work/first-start.png" 2>/dev/null
 
 # The heat world at step 0, made larger while the run waits: its zoom
