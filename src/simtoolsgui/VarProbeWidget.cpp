@@ -77,9 +77,13 @@ namespace {
 // display tick. The variable also takes a value while the entry is
 // inactive, when Tk would refuse an insert.
 Tcl_Interp* tcl() { return msg::interp(globalTkInterp); }
-const char* entryText(id entry) {
+// A copy: telling the person of a lost edit runs Tcl, which may change the
+// variable.
+const char* entryText(id entry, char (&copy)[ProbeValueTextSize]) {
   const char* text = Tcl_GetVar2(tcl(), static_cast<InputWidget*>(entry)->variableName, nullptr, TCL_GLOBAL_ONLY);
-  return text ? text : probeEntryText(entry);
+  if (!text) return probeEntryText(entry);
+  std::snprintf(copy, sizeof copy, "%s", text);
+  return copy;
 }
 void showInEntry(id entry, const char* text) {
   Tcl_SetVar2(tcl(), static_cast<InputWidget*>(entry)->variableName, nullptr, text, TCL_GLOBAL_ONLY);
@@ -96,7 +100,8 @@ void VarProbeWidget::show(BOOL keepEdit) {
   if (!interactiveFlag) {
     if (changed) showInEntry(myEntry, text);
   } else {
-    const char* current = entryText(myEntry);
+    char shown[ProbeValueTextSize];
+    const char* current = entryText(myEntry, shown);
     if (keepEdit && current && editing(current)) return;
     // Unchanged text is left alone, with the cursor and selection in it.
     if (!current || std::strcmp(current, text) != 0) {
