@@ -87,7 +87,8 @@ proc probeDisplayPlace {new content others} {
   set title 0
   set frames {}
   foreach o $others {
-    scan [wm geometry $o] {%dx%d+%d+%d} w h x y
+    # A place counted from the screen's right or bottom edge is passed over.
+    if {[scan [wm geometry $o] {%dx%d+%d+%d} w h x y] != 4} continue
     set side [expr {[winfo rootx $o] - $x}]
     set title [expr {[winfo rooty $o] - $y}]
     lappend frames [list $x $y [expr {$x + $w + 2 * $side}] [expr {$y + $h + $title + $side}]]
