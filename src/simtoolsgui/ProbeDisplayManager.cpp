@@ -89,6 +89,9 @@ proc probeDisplayPlace {new content others} {
   foreach o $others {
     # A place counted from the screen's right or bottom edge is passed over.
     if {[scan [wm geometry $o] {%dx%d+%d+%d} w h x y] != 4} continue
+    # A window manager may not have given a display the size it asked for yet.
+    set w [expr {max($w, [winfo reqwidth $o])}]
+    set h [expr {max($h, [winfo reqheight $o])}]
     set side [expr {[winfo rootx $o] - $x}]
     set title [expr {[winfo rooty $o] - $y}]
     lappend frames [list $x $y [expr {$x + $w + 2 * $side}] [expr {$y + $h + $title + $side}]]
