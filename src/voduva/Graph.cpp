@@ -32,6 +32,9 @@ proc voduva_graphYTitle {graph text} {
 }
 # The plot's place is known once BLT has laid the graph out, after the idle
 # redraw that a resize asks for.
+proc voduva_graphFollowYTitle {graph} {
+  bind $graph <Configure> +[list after idle [list voduva_graphPlaceYTitle $graph]]
+}
 proc voduva_graphPlaceYTitle {graph} {
   set title ${graph}YTitle
   if {![winfo exists $graph] || ![winfo exists $title]} return
@@ -48,7 +51,7 @@ id Graph::createEnd() {
   msg::eval(globalTkInterp, "Blt_ZoomStack %s; Blt_Crosshairs %s; Blt_ActiveLegend %s; Blt_ClosestPoint %s",
             widgetName, widgetName, widgetName, widgetName);
   msg::eval(globalTkInterp, "%s", YTitleProcs);
-  msg::eval(globalTkInterp, "bind %s <Configure> {+after idle {voduva_graphPlaceYTitle %s}}", widgetName, widgetName);
+  msg::eval(globalTkInterp, "voduva_graphFollowYTitle %s", tclQuote(widgetName).c_str());
   msg::updateSize(this);
   elementList = msg::create(List, getZone());
   return this;
@@ -62,7 +65,7 @@ id Graph::setTitle(const char* title) {
 
 id Graph::setAxisLabelsX_Y(const char* xLabel, const char* yLabel) {
   msg::eval(globalTkInterp, "%s xaxis configure -title %s; voduva_graphYTitle %s %s", widgetName,
-            tclQuote(xLabel).c_str(), widgetName, tclQuote(yLabel).c_str());
+            tclQuote(xLabel).c_str(), tclQuote(widgetName).c_str(), tclQuote(yLabel).c_str());
   return this;
 }
 
