@@ -21,27 +21,6 @@ id CommonProbeDisplay::setSaveSizeFlag(BOOL flag) {
   return this;
 }
 
-namespace {
-
-// Displays opened one after another step down and to the right, so that
-// none hides the one before; after a few steps they start over.
-constexpr int CascadeStep = 30;
-constexpr unsigned CascadeSteps = 12;
-unsigned cascaded = 0;
-
-// A window the archive gives a place keeps it; any other takes the next
-// step of the cascade.
-void place(id topLevel) {
-  id record = msg::loadWindowGeometryRecord(topLevel);
-  const bool archived = record && msg::getPositionFlag(record);
-  if (record) msg::drop(record);
-  if (archived) return;
-  const int offset = static_cast<int>(cascaded++ % CascadeSteps) * CascadeStep;
-  msg::setX_Y(topLevel, offset, offset);
-}
-
-}  // namespace
-
 id CommonProbeDisplay::createEnd() {
   BroodObject::createEnd();
   id zone = getZone();
@@ -51,7 +30,6 @@ id CommonProbeDisplay::createEnd() {
   topLevel = msg::createEnd(top);
   msg::enableDestroyNotification_notificationMethod(topLevel, this, msg::markForDrop.sel);
   msg::withdraw(topLevel);
-  place(topLevel);
   id frame = msg::createParent(objc_get_class("Frame"), topLevel);
   id c = msg::createBegin(objc_get_class("ProbeCanvas"), zone);
   msg::setParent(c, frame);
@@ -68,6 +46,7 @@ id CommonProbeDisplay::createEnd() {
 }
 
 id CommonProbeDisplay::install() {
+  placeProbeDisplay(topLevel, topFrame);
   msg::deiconify(topLevel);
   msg::checkGeometry(canvas, topFrame);
   msg::addProbeDisplay(probeDisplayManager, this);
@@ -76,7 +55,7 @@ id CommonProbeDisplay::install() {
 
 // The window goes at once, so that no binding of it can call a row whose
 // object may be gone; the objects go when no callback of theirs runs. The
-// archive keeps the geometry the window had when it was last saved.
+// archive keeps the place the window had when it went.
 id CommonProbeDisplay::markForDrop() {
   if (markedForDropFlag) return this;
   markedForDropFlag = YES;

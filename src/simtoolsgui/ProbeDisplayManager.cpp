@@ -1,10 +1,14 @@
 #include "simtoolsgui/ProbeDisplayManager.h"
 
+#include <cstdio>
+#include <string>
+
 #include "collections/collections.h"
 #include "defobj/defobj.h"
 #include "defobj/phase.h"
 #include "objectbase/objectbase.h"
 #include "simtoolsgui/simtoolsgui.h"
+#include "tclobjc/quote.h"
 #include "voduva/voduva.h"
 
 namespace {
@@ -67,7 +71,90 @@ id withRecordName(const char* name, Make make) {
   return display;
 }
 
+// Where a new display opens, in screen pixels, its window frame included:
+// the first corner, in reading order, of the screen's or of an open
+// display's right or bottom edge at which the new one covers no open
+// display and stays on the screen. Once the screen is full, a cascade of
+// steps down and to the right, each round of twelve a step further right,
+// takes the first step whose place no open display's corner is near, so
+// that no display covers another's title exactly.
+const char* const PlaceProc = R"tcl(
+proc probeDisplayPlace {new content others} {
+  update idletasks
+  set sw [winfo screenwidth $new]
+  set sh [winfo screenheight $new]
+  set side 0
+  set title 0
+  set frames {}
+  foreach o $others {
+    # A place counted from the screen's right or bottom edge is passed over.
+    if {[scan [wm geometry $o] {%dx%d+%d+%d} w h x y] != 4} continue
+    # A window manager may not have given a display the size it asked for yet.
+    set w [expr {max($w, [winfo reqwidth $o])}]
+    set h [expr {max($h, [winfo reqheight $o])}]
+    set side [expr {[winfo rootx $o] - $x}]
+    set title [expr {[winfo rooty $o] - $y}]
+    lappend frames [list $x $y [expr {$x + $w + 2 * $side}] [expr {$y + $h + $title + $side}]]
+  }
+  set w [expr {min([winfo reqwidth $content], 809) + 24 + 2 * $side}]
+  set h [expr {min([winfo reqheight $content], 500) + 24 + $title + $side}]
+  set corners {{0 0}}
+  foreach f $frames {
+    lassign $f x0 y0 x1 y1
+    lappend corners [list $x1 $y0] [list $x0 $y1]
+  }
+  foreach c [lsort -integer -index 1 [lsort -integer -index 0 $corners]] {
+    lassign $c x y
+    if {$x + $w > $sw || $y + $h > $sh} continue
+    set free 1
+    foreach f $frames {
+      lassign $f x0 y0 x1 y1
+      if {$x < $x1 && $x0 < $x + $w && $y < $y1 && $y0 < $y + $h} {
+        set free 0
+        break
+      }
+    }
+    if {$free} {return $c}
+  }
+  set step 30
+  for {set k 0} {$k <= [llength $frames]} {incr k} {
+    set x [expr {(($k / 12) + ($k % 12)) * $step % max($sw - $w, $step)}]
+    set y [expr {($k % 12) * $step}]
+    set free 1
+    foreach f $frames {
+      if {abs($x - [lindex $f 0]) < $step && abs($y - [lindex $f 1]) < $step} {
+        set free 0
+        break
+      }
+    }
+    if {$free} break
+  }
+  return [list $x $y]
+}
+)tcl";
+
 }  // namespace
+
+void placeProbeDisplay(id topLevel, id content) {
+  id record = msg::loadWindowGeometryRecord(topLevel);
+  const bool archived = record && msg::getPositionFlag(record);
+  if (record) msg::drop(record);
+  if (archived) return;
+  std::string others;
+  id index = msg::begin(static_cast<ProbeDisplayManager*>(probeDisplayManager)->probeList, _obj_scratchZone);
+  for (id display = msg::next(index); msg::getLoc(index) == Member; display = msg::next(index)) {
+    if (msg::getMarkedForDropFlag(display)) continue;
+    if (!others.empty()) others += ' ';
+    others += tclQuote(msg::getWidgetName(msg::getTopLevel(display)));
+  }
+  msg::drop(index);
+  msg::eval(globalTkInterp, "%s", PlaceProc);
+  msg::eval(globalTkInterp, "probeDisplayPlace %s %s %s", msg::getWidgetName(topLevel), msg::getWidgetName(content),
+            tclQuote(others.c_str()).c_str());
+  int x = 0, y = 0;
+  std::sscanf(msg::result(globalTkInterp), "%d %d", &x, &y);
+  msg::setX_Y(topLevel, x, y);
+}
 
 id ProbeDisplayManager::createEnd() {
   BroodObject::createEnd();

@@ -42,3 +42,7 @@ struct ProbeDisplaysBusy {
 // Asks for the marked displays to be dropped from the event loop, at the
 // first moment no ProbeDisplaysBusy is held.
 void dropMarkedProbeDisplaysSoon();
+
+// Moves the top level of a display about to be shown, its content frame
+// packed, to where it covers no open display, unless the archive places it.
+void placeProbeDisplay(id topLevel, id content);

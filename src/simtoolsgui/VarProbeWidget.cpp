@@ -10,6 +10,7 @@
 #include "simtoolsgui/ProbeDisplayManager.h"
 #include "simtoolsgui/probe_rows.h"
 #include "voduva/voduva.h"
+#include "voduva/InputWidget.h"
 #include "voduva/MessageWindow.h"
 #include "voduva/VarProbeEntry.h"
 
@@ -69,24 +70,46 @@ id VarProbeWidget::update() {
   return this;
 }
 
-// Only the idle tasks run: a full update could run a button's command, or
-// drop this row, in the middle of a refresh.
+namespace {
+
+// A row's entry shows its Tcl variable, which is read and written here
+// without a command to parse: a refresh visits every open row at every
+// display tick. The variable also takes a value while the entry is
+// inactive, when Tk would refuse an insert.
+Tcl_Interp* tcl() { return msg::interp(globalTkInterp); }
+// A copy: telling the person of a lost edit runs Tcl, which may change the
+// variable.
+const char* entryText(id entry, char (&copy)[ProbeValueTextSize]) {
+  const char* text = Tcl_GetVar2(tcl(), static_cast<InputWidget*>(entry)->variableName, nullptr, TCL_GLOBAL_ONLY);
+  if (!text) return probeEntryText(entry);
+  std::snprintf(copy, sizeof copy, "%s", text);
+  return copy;
+}
+void showInEntry(id entry, const char* text) {
+  Tcl_SetVar2(tcl(), static_cast<InputWidget*>(entry)->variableName, nullptr, text, TCL_GLOBAL_ONLY);
+}
+
+}  // namespace
+
+// A value the entry already shows costs no Tk call; the entries redraw
+// when the event loop next runs its idle tasks, once for all rows.
 void VarProbeWidget::show(BOOL keepEdit) {
   char text[ProbeValueTextSize];
   msg::probeAsString_Buffer(myProbe, myObject, text);
+  const bool changed = !shownText || std::strcmp(shownText, text) != 0;
   if (!interactiveFlag) {
-    probeShowInInactiveEntry(myEntry, text);
+    if (changed) showInEntry(myEntry, text);
   } else {
-    const char* current = probeEntryText(myEntry);
+    char shown[ProbeValueTextSize];
+    const char* current = entryText(myEntry, shown);
     if (keepEdit && current && editing(current)) return;
     // Unchanged text is left alone, with the cursor and selection in it.
     if (!current || std::strcmp(current, text) != 0) {
       if (keepEdit && current && shownText && std::strcmp(current, shownText) != 0) tellLostEdit(current);
-      msg::setValue(myEntry, text);
+      showInEntry(myEntry, text);
     }
   }
-  if (!shownText || std::strcmp(shownText, text) != 0) zreplace(getZone(), shownText, text);
-  voduva_updateIdleTasks();
+  if (changed) zreplace(getZone(), shownText, text);
 }
 
 // The person is typing: the entry has the focus and its text is no longer

@@ -21,6 +21,19 @@ WindowGeometryRecord* recordNamed(const char* name, const char* function) {
   return static_cast<WindowGeometryRecord*>(record);
 }
 
+Tk_Window topWindowOf(ArchivedGeometryWidget* widget) {
+  return voduva_nameToWindow(msg::getWidgetName(msg::getTopLevel(widget)));
+}
+
+// The window manager, or the program, may destroy the top level long before
+// its widget is dropped or the archive saved: its place is read while the
+// window still stands, so that a Save keeps where the person left it.
+void rememberPlace(ClientData data, XEvent* event) {
+  if (event->type != DestroyNotify) return;
+  auto* widget = static_cast<ArchivedGeometryWidget*>(data);
+  widget->closedGeometry = zstrdup(widget->getZone(), widget->Widget::getWindowGeometry());
+}
+
 }  // namespace
 
 id ArchivedGeometryWidget::createBegin(Class cls, id zone) {
@@ -56,6 +69,7 @@ id ArchivedGeometryWidget::registerAndLoad() {
   voduva_setName(getTopLevel(), windowGeometryRecordName);
   if (record && msg::getPositionFlag(record)) msg::setX_Y(this, msg::getX(record), msg::getY(record));
   if (record) msg::drop(record);
+  if (windowGeometryRecordName) Tk_CreateEventHandler(topWindowOf(this), StructureNotifyMask, rememberPlace, this);
   return this;
 }
 
@@ -71,8 +85,13 @@ id ArchivedGeometryWidget::createEnd() {
   return msg::registerAndLoad(this);
 }
 
+const char* ArchivedGeometryWidget::getWindowGeometry() {
+  return closedGeometry ? closedGeometry : Widget::getWindowGeometry();
+}
+
+// A window that went without a geometry read leaves the record as it is.
 void ArchivedGeometryWidget::updateArchiver(id archiver) {
-  if (!windowGeometryRecordName) return;
+  if (!windowGeometryRecordName || (!closedGeometry && !topWindowOf(this))) return;
   id record = recordNamed(windowGeometryRecordName, "-[ArchivedGeometryWidget updateArchiver:]");
   if (!record) record = msg::create(objc_get_class("WindowGeometryRecord"), getZone());
   if (saveSizeFlag) msg::setWidth_Height(record, msg::getWidth(this), msg::getHeight(this));
@@ -81,8 +100,14 @@ void ArchivedGeometryWidget::updateArchiver(id archiver) {
   msg::drop(record);
 }
 
+// The archive keeps the last place the window had, for the next Save.
 void ArchivedGeometryWidget::drop() {
-  if (windowGeometryRecordName) msg::free(getZone(), windowGeometryRecordName);
+  if (windowGeometryRecordName) {
+    msg::updateArchiver(this, lispArchiver);
+    if (Tk_Window top = topWindowOf(this)) Tk_DeleteEventHandler(top, StructureNotifyMask, rememberPlace, this);
+    msg::free(getZone(), windowGeometryRecordName);
+  }
+  if (closedGeometry) msg::free(getZone(), closedGeometry);
   msg::unregisterClient(lispArchiver, this);
   Widget::drop();
 }
@@ -90,6 +115,7 @@ void ArchivedGeometryWidget::drop() {
 REGISTER_CLASS(ArchivedGeometryWidget, Widget,
   ivar(&ArchivedGeometryWidget::windowGeometryRecordName, "windowGeometryRecordName"),
   ivar(&ArchivedGeometryWidget::saveSizeFlag, "saveSizeFlag"),
+  ivar(&ArchivedGeometryWidget::closedGeometry, "closedGeometry"),
   phase(Phase::Creating),
   classMethod<&ArchivedGeometryWidget::createBegin>(msg::createBegin),
   classMethod<&ArchivedGeometryWidget::create_setWindowGeometryRecordName>(msg::create_setWindowGeometryRecordName),
@@ -100,5 +126,6 @@ REGISTER_CLASS(ArchivedGeometryWidget, Widget,
   method<&ArchivedGeometryWidget::updateSize>(msg::updateSize),
   method<&ArchivedGeometryWidget::createEnd>(msg::createEnd),
   phase(Phase::Using),
+  method<&ArchivedGeometryWidget::getWindowGeometry>(msg::getWindowGeometry),
   method<&ArchivedGeometryWidget::updateArchiver>(msg::updateArchiver),
   method<&ArchivedGeometryWidget::drop>(msg::drop))

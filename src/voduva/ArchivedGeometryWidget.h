@@ -7,6 +7,7 @@
 struct ArchivedGeometryWidget : Widget {
   char* windowGeometryRecordName;  // in the widget's zone; null: nothing archived
   BOOL saveSizeFlag;               // archive the size as well as the position
+  char* closedGeometry;            // the geometry its top level had when its window went
 
   static id createBegin(Class cls, id zone);
   static id create_setWindowGeometryRecordName(Class cls, id zone, const char* name);
@@ -20,6 +21,8 @@ struct ArchivedGeometryWidget : Widget {
   id createEnd();
 
   // Using.
+  // Once the top level's window has gone, the geometry it last had.
+  const char* getWindowGeometry();
   void updateArchiver(id archiver);
   void drop();
 };

@@ -5,12 +5,53 @@
 #include "tclobjc/quote.h"
 #include "voduva/voduva.h"
 
+namespace {
+
+// BLT draws a vertical axis title as a rotated one-bit bitmap, which smears
+// an anti-aliased font and is made anew at every redraw. The y axis keeps a
+// blank title that holds a line of room, and a canvas with Tk's own rotated
+// text stands on that room, beside the middle of the plot.
+const char* const YTitleProcs = R"tcl(
+proc voduva_graphYTitle {graph text} {
+  set title ${graph}YTitle
+  if {$text eq ""} {
+    destroy $title
+    $graph yaxis configure -title {}
+    return
+  }
+  $graph yaxis configure -title { }
+  if {![winfo exists $title]} {
+    canvas $title -highlightthickness 0 -borderwidth 0 -background [$graph cget -background]
+    $title create text 0 0 -angle 90 -tags text
+  }
+  $title itemconfigure text -text $text -font [$graph yaxis cget -titlefont] -fill [$graph yaxis cget -titlecolor]
+  lassign [$title bbox text] x0 y0 x1 y1
+  $title configure -width [expr {$x1 - $x0}] -height [expr {$y1 - $y0}]
+  $title move text [expr {-$x0}] [expr {-$y0}]
+  voduva_graphPlaceYTitle $graph
+}
+# The plot's place is known once BLT has laid the graph out, after the idle
+# redraw that a resize asks for.
+proc voduva_graphFollowYTitle {graph} {
+  bind $graph <Configure> +[list after idle [list voduva_graphPlaceYTitle $graph]]
+}
+proc voduva_graphPlaceYTitle {graph} {
+  set title ${graph}YTitle
+  if {![winfo exists $graph] || ![winfo exists $title]} return
+  place $title -in $graph -x 0 -y [expr {[$graph extents topmargin] + [$graph extents plotheight] / 2}] -anchor w
+}
+)tcl";
+
+}  // namespace
+
 id Graph::createEnd() {
   ArchivedGeometryWidget::createEnd();
   msg::eval(globalTkInterp, "graph %s;", widgetName);
   msg::setWidth_Height(this, 400, 247);
   msg::eval(globalTkInterp, "Blt_ZoomStack %s; Blt_Crosshairs %s; Blt_ActiveLegend %s; Blt_ClosestPoint %s",
             widgetName, widgetName, widgetName, widgetName);
+  msg::eval(globalTkInterp, "%s", YTitleProcs);
+  msg::eval(globalTkInterp, "voduva_graphFollowYTitle %s", tclQuote(widgetName).c_str());
   msg::updateSize(this);
   elementList = msg::create(List, getZone());
   return this;
@@ -23,8 +64,8 @@ id Graph::setTitle(const char* title) {
 }
 
 id Graph::setAxisLabelsX_Y(const char* xLabel, const char* yLabel) {
-  msg::eval(globalTkInterp, "%s xaxis configure -title %s; %s yaxis configure -title %s;", widgetName,
-            tclQuote(xLabel).c_str(), widgetName, tclQuote(yLabel).c_str());
+  msg::eval(globalTkInterp, "%s xaxis configure -title %s; voduva_graphYTitle %s %s", widgetName,
+            tclQuote(xLabel).c_str(), tclQuote(widgetName).c_str(), tclQuote(yLabel).c_str());
   return this;
 }
 
@@ -66,6 +107,7 @@ id Graph::destroyElement(id element) {
 void Graph::drop() {
   while (msg::getCount(elementList)) msg::destroyElement(this, msg::getFirst(elementList));
   msg::drop(elementList);
+  if (!destroyedFlag) msg::eval(globalTkInterp, "destroy %sYTitle", widgetName);
   ArchivedGeometryWidget::drop();
 }
 

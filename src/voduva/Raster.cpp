@@ -1,11 +1,14 @@
 #include "voduva/Raster.h"
 
+#include <X11/Xutil.h>
+
 #include <algorithm>
 #include <cstring>
 
 #include "defobj/Zone.h"
 #include "defobj/phase.h"
 #include "defobj/raise.h"
+#include "misc/debugabort.h"
 #include "runtime/registration.h"
 #include "voduva/voduva.h"
 
@@ -195,6 +198,10 @@ id Raster::setWidth_Height(unsigned newWidth, unsigned newHeight) {
     height = newHeight;
     return this;
   }
+  return resizeScaled(newWidth, newHeight, 1, 1);
+}
+
+id Raster::resizeScaled(unsigned newWidth, unsigned newHeight, unsigned from, unsigned to) {
   if (!voduva_raster_takes(this, newWidth, newHeight)) return this;
   const unsigned oldWidth = width, oldHeight = height;
   width = newWidth;
@@ -206,7 +213,7 @@ id Raster::setWidth_Height(unsigned newWidth, unsigned newHeight) {
   ArchivedGeometryWidget::setWidth_Height(viewWidth(this), viewHeight(this));
   voduva_raster_createPixmap(this);
   msg::erase(this);
-  voduva_raster_copy(this, std::min(oldWidth, newWidth), std::min(oldHeight, newHeight));
+  voduva_raster_copy(this, oldWidth, oldHeight, from, to);
   voduva_raster_dropOldPixmap(this);
   showView(this);
   return msg::drawSelf(this);
@@ -462,11 +469,31 @@ void voduva_raster_savePixmap(Raster* raster) {
   raster->private_->bitmap = nullptr;
 }
 
-void voduva_raster_copy(Raster* raster, unsigned width, unsigned height) {
+void voduva_raster_copy(Raster* raster, unsigned width, unsigned height, unsigned from, unsigned to) {
   RasterStore* store = raster->private_;
-  if (!width || !height) return;
-  XCopyArea(displayOf(raster), store->oldBitmap->pixmap, store->bitmap->pixmap, store->gc, 0, 0, width, height, 0,
-            0);
+  // Where the new picture reaches beyond the old one scaled, it stays erased.
+  const auto reach = [&](unsigned oldSize, unsigned newSize) {
+    return static_cast<unsigned>(std::min<unsigned long long>(newSize, 1ull * oldSize * to / from));
+  };
+  const unsigned newWidth = reach(width, raster->width), newHeight = reach(height, raster->height);
+  if (!newWidth || !newHeight) return;
+  Display* display = displayOf(raster);
+  if (from == to) {
+    XCopyArea(display, store->oldBitmap->pixmap, store->bitmap->pixmap, store->gc, 0, 0, newWidth, newHeight, 0, 0);
+    return;
+  }
+  XImage* old = XGetImage(display, store->oldBitmap->pixmap, 0, 0, width, height, AllPlanes, ZPixmap);
+  XImage* scaled = XGetImage(display, store->bitmap->pixmap, 0, 0, newWidth, newHeight, AllPlanes, ZPixmap);
+  if (!old || !scaled) debugabort("Raster", __LINE__, "voduva_raster_copy");
+  for (unsigned y = 0; y < newHeight; y++) {
+    const unsigned oldY = static_cast<unsigned>(1ull * y * from / to);
+    for (unsigned x = 0; x < newWidth; x++)
+      XPutPixel(scaled, static_cast<int>(x), static_cast<int>(y),
+                XGetPixel(old, static_cast<int>(1ull * x * from / to), static_cast<int>(oldY)));
+  }
+  XPutImage(display, store->bitmap->pixmap, store->gc, scaled, 0, 0, 0, 0, newWidth, newHeight);
+  XDestroyImage(old);
+  XDestroyImage(scaled);
 }
 
 void voduva_raster_dropOldPixmap(Raster* raster) {

@@ -54,6 +54,10 @@ struct Raster : ArchivedGeometryWidget {
   id setWidth(unsigned newWidth);
   id setHeight(unsigned newHeight);
   id setWidth_Height(unsigned newWidth, unsigned newHeight);
+  // A new size for a picture drawn at scale `from' and shown from now on at
+  // scale `to' (pixels for each unit of the picture): what was drawn is kept
+  // at the new scale, cut where the picture shrinks.
+  id resizeScaled(unsigned newWidth, unsigned newHeight, unsigned from, unsigned to);
   int getViewX();
   int getViewY();
   id setViewX_Y(int x, int y);
@@ -104,10 +108,11 @@ void voduva_raster_flush(Raster* raster);
 // Paints the parts of a width by height window that the picture does not
 // cover with the window's background.
 void voduva_raster_clear(Raster* raster, unsigned width, unsigned height);
-// A resize: keep the old bitmap, copy its top-left width by height part
-// into the new one, then free it.
+// A resize: keep the old bitmap of width by height, copy it into the new one
+// from scale `from' to scale `to' (each new pixel takes the old one that
+// shows the same point), then free it.
 void voduva_raster_savePixmap(Raster* raster);
-void voduva_raster_copy(Raster* raster, unsigned width, unsigned height);
+void voduva_raster_copy(Raster* raster, unsigned width, unsigned height, unsigned from, unsigned to);
 void voduva_raster_dropOldPixmap(Raster* raster);
 // Frees the back store (the raster's drop).
 void voduva_raster_drop(Raster* raster);

@@ -53,10 +53,14 @@ id ZoomRaster::setZoomFactor(unsigned newZoom) {
             zoomFactor);
     return this;
   }
-  if (private_ && !voduva_raster_takes(this, zoomed(logicalWidth, newZoom), zoomed(logicalHeight, newZoom)))
-    return this;
+  if (!private_) {
+    zoomFactor = newZoom;
+    return msg::setWidth_Height(this, logicalWidth, logicalHeight);
+  }
+  const unsigned drawnAt = zoomFactor;
+  if (!voduva_raster_takes(this, zoomed(logicalWidth, newZoom), zoomed(logicalHeight, newZoom))) return this;
   zoomFactor = newZoom;
-  return msg::setWidth_Height(this, logicalWidth, logicalHeight);
+  return applySize(logicalWidth, logicalHeight, drawnAt);
 }
 
 id ZoomRaster::increaseZoom() { return msg::setZoomFactor(this, zoomFactor + 1); }
@@ -73,14 +77,21 @@ id ZoomRaster::fitZoomUpTo(unsigned largest) {
 unsigned ZoomRaster::getWidth() { return logicalWidth; }
 unsigned ZoomRaster::getHeight() { return logicalHeight; }
 
-// Before createEnd the size is the pixel size, as the zoom is 1 then. The
-// window keeps to whole cells and the picture's shape, unless it scrolls.
+// Before createEnd the size is the pixel size, as the zoom is 1 then.
 id ZoomRaster::setWidth_Height(unsigned newWidth, unsigned newHeight) {
   if (!private_) return Raster::setWidth_Height(newWidth, newHeight);
+  return applySize(newWidth, newHeight, zoomFactor);
+}
+
+// The cells drawn so far stay, at the zoom they are now shown at: a window
+// resized while the run waits shows its picture at once, not black until
+// the next step draws it again. The window keeps to whole cells and the
+// picture's shape, unless it scrolls.
+id ZoomRaster::applySize(unsigned newWidth, unsigned newHeight, unsigned drawnAt) {
   if (!voduva_raster_takes(this, zoomed(newWidth, zoomFactor), zoomed(newHeight, zoomFactor))) return this;
   logicalWidth = newWidth;
   logicalHeight = newHeight;
-  Raster::setWidth_Height(newWidth * zoomFactor, newHeight * zoomFactor);
+  resizeScaled(newWidth * zoomFactor, newHeight * zoomFactor, drawnAt, zoomFactor);
   const char* top = parentPath(this);
   if (width <= voduva_raster_roomWidth(this) && height <= voduva_raster_roomHeight(this))
     msg::eval(globalTkInterp, "wm grid %s %u %u %u %u; wm aspect %s %u %u %u %u", top, zoomFactor, zoomFactor,

@@ -24,6 +24,9 @@ struct ZoomRaster : Raster {
   unsigned getWidth();
   unsigned getHeight();
   id setWidth_Height(unsigned newWidth, unsigned newHeight);
+  // The logical size at the zoom, the picture so far kept from the zoom it
+  // was drawn at.
+  id applySize(unsigned newWidth, unsigned newHeight, unsigned drawnAt);
   id pack();
   id handleConfigureWidth_Height(unsigned newWidth, unsigned newHeight);
   id handleExposeWidth_Height(unsigned newWidth, unsigned newHeight);

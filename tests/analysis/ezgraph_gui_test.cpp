@@ -97,7 +97,7 @@ TEST_F(EZGraphWindow, TitlesLabelsRangesAndRecordName) {
   EXPECT_EQ(run(path() + " xaxis cget -loose"), "1");
   EXPECT_EQ(run(path() + " cget -title"), "Unhappiness of bugs vs. time");
   EXPECT_EQ(run(path() + " xaxis cget -title"), "time");
-  EXPECT_EQ(run(path() + " yaxis cget -title"), "unhappiness");
+  EXPECT_EQ(run(path() + "YTitle itemcget text -text"), "unhappiness");
   EXPECT_EQ(run("wm title [winfo toplevel " + path() + "]"), "Unhappiness of bugs vs. time");
   EXPECT_STREQ(static_cast<ArchivedGeometryWidget*>(msg::getGraph(graph))->windowGeometryRecordName,
                "unhappyGraph-graph");
@@ -108,7 +108,7 @@ TEST_F(EZGraphWindow, MissingTitleAndLabelsAreSkipped) {
   makeGraph(nullptr, nullptr, "unhappiness");
   EXPECT_EQ(run(path() + " cget -title"), "");
   EXPECT_EQ(run(path() + " xaxis cget -title"), "");
-  EXPECT_EQ(run(path() + " yaxis cget -title"), "unhappiness");
+  EXPECT_EQ(run(path() + "YTitle itemcget text -text"), "unhappiness");
 }
 
 }  // namespace

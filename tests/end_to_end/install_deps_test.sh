@@ -23,7 +23,7 @@ printf '#!/usr/bin/env bash\necho "sudo: refused" >&2\nexit 1\n' >"$work/sudo"
 chmod +x "$bin"/* "$work/sudo"
 
 program="build-essential cmake pkg-config tcl8.6-dev tk8.6-dev blt-dev tk8.6-blt2.5 libhdf5-dev libffi-dev libpng-dev"
-tests="googletest libgtest-dev libgmock-dev libbenchmark-dev hdf5-tools xvfb xauth xdotool imagemagick clang libclang-rt-14-dev"
+tests="googletest libgtest-dev libgmock-dev libbenchmark-dev hdf5-tools xvfb xauth xdotool openbox imagemagick clang libclang-rt-14-dev"
 # run <name> <user id> <sudo: yes/no> <installed> <arguments...>: output in
 # <name>.err, apt-get calls in <name>.log, status in <name>.status.
 run() {
@@ -49,7 +49,7 @@ run present 1000 no "$program $tests"
 check "nothing missing: nothing said" status present 0
 check "nothing missing: quiet" test ! -s "$work/present.err"
 
-run root 0 no "$program googletest libgtest-dev libgmock-dev libbenchmark-dev hdf5-tools xvfb xauth imagemagick clang libclang-rt-14-dev"
+run root 0 no "$program googletest libgtest-dev libgmock-dev libbenchmark-dev hdf5-tools xvfb xauth openbox imagemagick clang libclang-rt-14-dev"
 check "root installs what is missing" status root 0
 check "root: apt-get gets the missing package only" \
   grep -qx "apt-get install -y -q --no-install-recommends xdotool" "$work/root.log"

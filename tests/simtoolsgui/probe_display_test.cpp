@@ -3,9 +3,11 @@
 // closed by their buttons, by the window going or by their object going.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "collections/collections.h"
 #include "defobj/Archiver.h"
@@ -18,6 +20,7 @@
 #include "simtoolsgui/SimpleProbeDisplay.h"
 #include "voduva/ArchivedGeometryWidget.h"
 #include "voduva/ClassDisplayHideButton.h"
+#include "voduva/voduva.h"
 
 namespace {
 
@@ -351,19 +354,45 @@ TEST_F(ProbeTest, HideButtonWhileStoppedClosesAtOnceAndFreesLater) {
   msg::drop(g);
 }
 
-TEST_F(ProbeTest, HideDuringARefreshWaitsForTheRefreshToEnd) {
+// A refresh runs no Tk event and no idle task of its own: a hide pressed
+// meanwhile waits for the event loop, and its display goes then.
+TEST_F(ProbeTest, HideDuringARefreshWaitsForTheEventLoop) {
   Gadget* g = newGadget();
   auto* first = static_cast<SimpleProbeDisplay*>(fullDisplay(g));
   fullDisplay(g);
   const std::string top = topOf(first);
-  // Runs inside the first row's refresh of the first display; the rest of
-  // that display is not refreshed, and it goes once the refresh is over.
   tcl("after idle {" + pathOf(first->hideB) + " invoke}");
   msg::update(probeDisplayManager);
+  EXPECT_TRUE(exists(top));
+  EXPECT_EQ(displayCount(), 2u);
+  drain();
   EXPECT_FALSE(exists(top));
   EXPECT_EQ(displayCount(), 1u);
-  drain();
-  EXPECT_EQ(displayCount(), 1u);
+  msg::drop(g);
+}
+
+// Every open row is refreshed at every display tick: one whose value has
+// not changed costs no Tcl command, and one that has shows the new value.
+TEST_F(ProbeTest, RefreshOfUnchangedValuesEvaluatesNoTcl) {
+  Gadget* g = newGadget();
+  id display = fullDisplay(g);
+  fullDisplay(g);
+  msg::update(probeDisplayManager);
+  const auto evaluated = [] {
+    msg::setEvalDebugPrint(globalTkInterp, YES);
+    testing::internal::CaptureStderr();
+    msg::update(probeDisplayManager);
+    msg::setEvalDebugPrint(globalTkInterp, NO);
+    return testing::internal::GetCapturedStderr();
+  };
+  EXPECT_EQ(evaluated(), "");
+  g->i = 41;
+  g->friendObject = g;
+  EXPECT_EQ(evaluated(), "");
+  EXPECT_EQ(tcl(entryOf(display, "i") + " get"), "41");
+  EXPECT_EQ(tcl(entryOf(display, "friendObject") + " get"), msg::getDisplayName(g));
+  EXPECT_EQ(tcl(entryOf(display, "friendObject") + " cget -state"), "disabled");
+  g->friendObject = nil;
   msg::drop(g);
 }
 
@@ -439,24 +468,44 @@ TEST_F(ProbeTest, ArchivedDisplayIsRecordedUnderItsName) {
   msg::drop(g);
 }
 
-// Displays open one step down and to the right of the one before, not on
-// top of it; one whose place the archive holds opens there.
-TEST_F(ProbeTest, DisplaysOpenInACascadeUnlessTheArchivePlacesThem) {
+// Displays open where they cover no open display while the screen has
+// room; then in a cascade in which none takes another's corner, so every
+// title bar shows. One whose place the archive holds opens there.
+TEST_F(ProbeTest, DisplaysOpenBesideEachOtherThenCascadeUnlessTheArchivePlacesThem) {
   Gadget* g = newGadget();
+  struct Frame {
+    int x0, y0, x1, y1;
+  };
   auto placeOf = [&](id display) {
     tcl("update");
     const std::string top = topOf(display);
-    return std::pair{std::stoi(tcl("winfo rootx " + top)), std::stoi(tcl("winfo rooty " + top))};
+    const int x = std::stoi(tcl("winfo rootx " + top)), y = std::stoi(tcl("winfo rooty " + top));
+    return Frame{x, y, x + std::stoi(tcl("winfo width " + top)), y + std::stoi(tcl("winfo height " + top))};
   };
-  std::pair<int, int> before = placeOf(fullDisplay(g));
-  for (int n = 0; n < 14; n++) {
-    const std::pair<int, int> next = placeOf(fullDisplay(g));
-    const bool stepped = next.first == before.first + 30 && next.second == before.second + 30;
-    const bool startedOver = next == std::pair{0, 0} && before.first > 0;
-    EXPECT_TRUE(stepped || startedOver) << before.first << "," << before.second << " then " << next.first << ","
-                                        << next.second;
-    before = next;
+  const int screenWidth = std::stoi(tcl("winfo screenwidth .")), screenHeight = std::stoi(tcl("winfo screenheight ."));
+  std::vector<Frame> open;
+  bool cascaded = false;
+  for (int n = 0; n < 40; n++) {
+    const Frame next = placeOf(fullDisplay(g));
+    SCOPED_TRACE(testing::Message() << "display " << n << " at " << next.x0 << "," << next.y0);
+    bool covers = false, takesACorner = false;
+    for (const Frame& f : open) {
+      covers |= next.x0 < f.x1 && f.x0 < next.x1 && next.y0 < f.y1 && f.y0 < next.y1;
+      takesACorner |= std::abs(next.x0 - f.x0) < 30 && std::abs(next.y0 - f.y0) < 30;
+    }
+    EXPECT_FALSE(takesACorner);
+    // Once a display had to cover another, the screen is full.
+    if (!cascaded) {
+      EXPECT_LE(next.x1, screenWidth);
+      EXPECT_LE(next.y1, screenHeight);
+    }
+    if (n == 1) {
+      EXPECT_FALSE(covers) << "the second display opens beside the first";
+    }
+    cascaded |= covers;
+    open.push_back(next);
   }
+  EXPECT_TRUE(cascaded);
   // An archive in memory, with the place of one display.
   id saved = lispArchiver;
   id archiver = msg::createBegin(LispArchiver, _obj_globalZone);
@@ -469,7 +518,8 @@ TEST_F(ProbeTest, DisplaysOpenInACascadeUnlessTheArchivePlacesThem) {
   msg::putShallow_object(lispArchiver, "ProbeDisplay-placed", record);
   msg::drop(record);
   id placed = msg::createArchivedProbeDisplayFor_variableName(probeDisplayManager, g, "placed");
-  EXPECT_EQ(placeOf(placed), (std::pair{200, 150}));
+  const Frame at = placeOf(placed);
+  EXPECT_EQ(std::pair(at.x0, at.y0), (std::pair{200, 150}));
   msg::drop(g);
   drain();
   msg::drop(lispArchiver);

@@ -175,6 +175,30 @@ TEST_F(ArchivedGeometryTest, WidgetsRestoreThePositionAndOnRequestTheSize) {
   msg::updateArchiver_(lispArchiver);
 }
 
+// A window closed from outside (the window manager's close) while its
+// widget lives on: a Save, and the widget's drop later, keep the place the
+// window had, not the corner. A top-level frame and a widget in a frame of
+// its own.
+TEST_F(ArchivedGeometryTest, ClosedWindowKeepsItsLastPlace) {
+  for (const char* type : {"Frame", "Canvas"}) {
+    SCOPED_TRACE(type);
+    id widget = msg::create_setWindowGeometryRecordName(objc_get_class(type), _obj_globalZone, "closed");
+    msg::setWindowGeometry(widget, "+25+35");
+    drain();
+    msg::updateArchiver_(lispArchiver);
+    EXPECT_EQ(stored("closed"), "(make-instance 'WindowGeometryRecord #:position '(25 35))");
+    msg::setWindowGeometry(widget, "+60+70");
+    drain();
+    run("destroy " + std::string(msg::getWidgetName(msg::getTopLevel(widget))));
+    drain();
+    msg::updateArchiver_(lispArchiver);
+    EXPECT_EQ(stored("closed"), "(make-instance 'WindowGeometryRecord #:position '(60 70))");
+    msg::putShallow_object(lispArchiver, "closed", record(1, 2, 0, 0, true, false));
+    msg::drop(widget);
+    EXPECT_EQ(stored("closed"), "(make-instance 'WindowGeometryRecord #:position '(60 70))");
+  }
+}
+
 TEST_F(ArchivedGeometryTest, AnotherObjectUnderTheNameIsRefused) {
   msg::putShallow_object(lispArchiver, "taken", makeWidget(".nowhere"));
   EXPECT_DEATH(msg::create_setWindowGeometryRecordName(objc_get_class("Frame"), _obj_globalZone, "taken"),

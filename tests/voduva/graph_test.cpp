@@ -60,6 +60,32 @@ TEST_F(GraphTest, IsABltGraphWithZoomCrosshairsLegendAndClosestPoint) {
   EXPECT_EQ(msg::getCount(static_cast<Graph*>(graph)->elementList), 0u);
 }
 
+// BLT would rotate a one-bit bitmap of the y title, smearing it: the title is
+// Tk's rotated text on a canvas in the room that a blank BLT title holds,
+// beside the middle of the plot, and it follows a resize.
+TEST_F(GraphTest, YAxisTitleIsDrawnAsRotatedTextBesideThePlot) {
+  msg::setAxisLabelsX_Y(graph, "time", "unhappiness");
+  msg::pack(graph);
+  run("update");
+  const std::string title = path() + "YTitle";
+  EXPECT_EQ(run(path() + " yaxis cget -title"), " ");
+  EXPECT_EQ(run(title + " itemcget text -angle"), "90.0");
+  const auto placed = [&] {
+    run("update");
+    const int middle = std::stoi(run("expr {[winfo y " + title + "] + [winfo height " + title + "] / 2}"));
+    const int plot = std::stoi(run("expr {[" + path() + " extents topmargin] + [" + path() + " extents plotheight] / 2}"));
+    EXPECT_NEAR(middle, plot, 1);
+    EXPECT_LT(std::stoi(run("expr {[winfo x " + title + "] + [winfo width " + title + "]}")),
+              std::stoi(run(path() + " extents leftmargin")));
+  };
+  placed();
+  msg::setWidth_Height(graph, 500, 400);
+  placed();
+  msg::setAxisLabelsX_Y(graph, "time", "");
+  EXPECT_EQ(run("winfo exists " + title), "0");
+  EXPECT_EQ(run(path() + " yaxis cget -title"), "");
+}
+
 TEST_F(GraphTest, TitleLabelsRangesAndScaleModeConfigureTheGraph) {
   run("set ::pwned 0");
   msg::setTitle(graph, "Unhappiness of {all}");
@@ -67,7 +93,8 @@ TEST_F(GraphTest, TitleLabelsRangesAndScaleModeConfigureTheGraph) {
   msg::setScaleModeX_Y(graph, YES, NO);
   EXPECT_EQ(run(path() + " cget -title"), "Unhappiness of {all}");
   EXPECT_EQ(run("wm title " + std::string(msg::getWidgetName(msg::getTopLevel(graph)))), "Unhappiness of {all}");
-  EXPECT_EQ(run(path() + " xaxis cget -title") + "," + run(path() + " yaxis cget -title"), "time} [set ::pwned 1] {,unhappiness");
+  EXPECT_EQ(run(path() + " xaxis cget -title") + "," + run(path() + "YTitle itemcget text -text"),
+            "time} [set ::pwned 1] {,unhappiness");
   EXPECT_EQ(run("set ::pwned"), "0");
   EXPECT_EQ(run(path() + " xaxis cget -loose") + run(path() + " yaxis cget -loose"), "10");
   EXPECT_EQ(textsOf([&] { msg::setRangesXMin_Max(graph, 0, 100); }),

@@ -273,6 +273,26 @@ TEST_F(RasterTest, ZoomedCellsCoverTheWholeWindow) {
   EXPECT_EQ(wrong.substr(0, 200), "");
 }
 
+// A window resized while nothing draws (the run waits) shows its picture at
+// the new zoom at once: every cell keeps its colour, larger or smaller.
+TEST_F(RasterTest, ZoomChangeKeepsTheCellsDrawn) {
+  auto* zoom = static_cast<ZoomRaster*>(make("ZoomRaster", 8, 6));
+  msg::setZoomFactor(zoom, 2);
+  const auto colourOf = [](int x, int y) { return (x + 2 * y) % 3 ? Green : Red; };
+  for (int y = 0; y < 6; y++)
+    for (int x = 0; x < 8; x++) msg::drawPointX_Y_Color(zoom, x, y, colourOf(x, y));
+  for (const unsigned z : {5u, 3u, 1u, 4u}) {
+    SCOPED_TRACE(z);
+    msg::setZoomFactor(zoom, z);
+    std::string wrong;
+    for (unsigned y = 0; y < 6 * z; y++)
+      for (unsigned x = 0; x < 8 * z; x++)
+        if (stored(zoom, static_cast<int>(x), static_cast<int>(y)) != pixel(colourOf(x / z, y / z)))
+          wrong += "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+    EXPECT_EQ(wrong.substr(0, 200), "");
+  }
+}
+
 TEST_F(RasterTest, ZoomFollowsTheWindowOnlyOncePacked) {
   auto* zoom = static_cast<ZoomRaster*>(make("ZoomRaster", 80, 80));
   msg::handleConfigureWidth_Height(zoom, 330, 330);

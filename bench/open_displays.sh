@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# What open probe displays cost a running model: the real program under an X
+# server of its own, on the default 80 by 80 world, runs with no display of a
+# warmling open and then with each count of them given, opened as a person
+# opens them (a right click on a warmling). For each count it prints the
+# steps a second, their ratio to the run without displays, and how many
+# steps ran, and how long it took, from the press of Stop until the run held.
+# Usage: bench/open_displays.sh <rarevadiv program> [count...]   (default 20)
+# SECONDS_RUN=n sets how long each run is timed (default 5). Needs Xvfb,
+# openbox, xdotool and ImageMagick (scripts/install-deps installs them).
+set -u
+program=$(realpath "$1")
+shift
+counts=("${@:-20}")
+seconds=${SECONDS_RUN:-5}
+. "$(dirname "$0")/../tests/end_to_end/x_session.sh"
+# Under a window manager, as a person runs it; it ends with the X server.
+needs openbox
+openbox >/dev/null 2>&1 &
+
+clock() { date +%s.%N; }
+raster() { window '^Heat World$'; }
+# The run-control window, found once: a search among many windows takes
+# longer than a step.
+panel=
+stop() { xdotool mousemove --window "$panel" 60 54 click 1; }
+shown() { xdotool getwindowname "$panel"; }
+# held: "<time> <seconds>" once the shown time has not moved for half a
+# second: the last time shown, and when it was first seen.
+held() {
+  local time last seen
+  time=$(shown) seen=$(clock)
+  while :; do
+    last=$time
+    sleep 0.02
+    time=$(shown)
+    if [ "$time" != "$last" ]; then
+      seen=$(clock)
+    elif awk -v s="$seen" -v n="$(clock)" 'BEGIN { exit !(n - s > 0.5) }'; then
+      break
+    fi
+  done
+  echo "$time $seen"
+}
+
+# open <count>: right clicks on that many warmlings of the world, each on a
+# cell of its own, found in a picture of the raster at zoom 4.
+open() {
+  local cells
+  import -window "$(raster)" "$work/world.png" 2>/dev/null
+  cells=$(convert "$work/world.png" txt:- | grep -i '#00FF00' | cut -d: -f1 |
+    awk -F, '{ c = int($1 / 4) "," int($2 / 4) } !seen[c]++ { print c }' | head -"$1")
+  for cell in $cells; do
+    xdotool windowraise "$(raster)"
+    xdotool mousemove --window "$(raster)" $((${cell%,*} * 4 + 2)) $((${cell#*,} * 4 + 2)) click 3
+    sleep 0.1
+  done
+  await "test \"\$(xdotool search --name '^Warmling\$' | wc -l)\" -ge $1"
+}
+
+# run <count>: "<steps a second> <steps after Stop> <seconds until held>",
+# the steps and seconds counted from the end of the click on Stop.
+run() {
+  "$program" --show-current-time >"$work/stdout" 2>"$work/stderr" &
+  pid=$!
+  await 'test -n "$(controls)"' || { echo "the program did not open its windows" >&2; exit 1; }
+  panel=$(controls)
+  xdotool windowmove "$panel" 1150 0
+  press Next
+  await 'test -n "$(raster)" && test "$(now)" = 0'
+  xdotool windowmove "$(raster)" 800 400
+  [ "$1" -gt 0 ] && open "$1"
+  xdotool windowraise "$panel"
+  press Start
+  sleep 1
+  local t0 s0 t1 s1 clicked pressed last seen
+  t0=$(clock) s0=$(shown)
+  sleep "$seconds"
+  t1=$(clock) s1=$(shown)
+  stop
+  clicked=$(clock) pressed=$(shown)
+  read -r last seen <<<"$(held)"
+  press Quit
+  await '! kill -0 $pid 2>/dev/null'
+  pid=0
+  awk -v s0="$s0" -v s1="$s1" -v t0="$t0" -v t1="$t1" -v p="$pressed" -v l="$last" -v c="$clicked" -v e="$seen" \
+    'BEGIN { printf "%.1f %d %.2f\n", (s1 - s0) / (t1 - t0), l - p, e - c }'
+}
+
+first=$(run 0)
+read -r base _ <<<"$first"
+printf '%-8s %12s %8s %18s %18s\n' displays steps/s ratio "steps after Stop" "seconds to hold"
+for n in 0 "${counts[@]}"; do
+  if [ "$n" -eq 0 ]; then result=$first; else result=$(run "$n"); fi
+  read -r rate after held <<<"$result"
+  printf '%-8s %12s %8.3f %18s %18s\n' "$n" "$rate" "$(awk -v r="$rate" -v b="$base" 'BEGIN { print r / b }')" \
+    "$after" "$held"
+done
