@@ -51,8 +51,11 @@ messages() {
 }
 # shows <line>: the message window holds the line.
 shows() { messages | grep -qxF -- "$1"; }
-# The note shown under an entry is a window titled with its text.
-noted() { test -n "$(window "^$1\$")"; }
+# A note under an entry is a band in the window, black on light yellow;
+# its text is in the message window too.
+noteShown() {
+  import -window root "$work/notes.png" 2>/dev/null && test "$(pixels "$work/notes.png" '#ffffe0')" -gt 0
+}
 
 
 start() {  # start <options...>: the program, its output in $work
@@ -179,8 +182,13 @@ xdotool key Return
 sleep 0.5
 xdotool mousemove --window "$model" 240 39 click --repeat 3 1
 check "a value typed during the run is set on Return" test "$(selected)" = 4321
+check "numBugs set during the run is told to wait for the next build" \
+  shows "numBugs takes effect only when the model is built, and this model is built already."
 press Quit
-ended "Quit after typing during the run"
+gone "Quit after typing during the run"
+check "Quit after typing during the run: only the told warning on standard error" \
+  only -e '^\*\*\* ' -e '^numBugs takes effect only when the model is built'
+check "Quit after typing during the run: one warning" test "$(grep -c 'event raised' "$work/stderr")" -eq 1
 
 # The model, dragged by its display's title onto the argument of the
 # observer's graphBug:, is refused when called: a warning, and the run
@@ -202,7 +210,7 @@ done
 xdotool mouseup 1
 xdotool mousemove 450 66 click 1
 graphBugWarning="graphBug: WarmlingModelBrood has no getUnhappiness; nothing is graphed."
-check "a call that did nothing is noted under its result" await 'noted "$graphBugWarning"'
+check "a call that did nothing is noted under its result" await noteShown
 check "a call that did nothing is shown in the message window" await 'shows "$graphBugWarning"'
 press Next
 check "a wrong object given to graphBug: leaves the run going" await 'test "$(now)" = 1'
@@ -222,15 +230,16 @@ await 'test -n "$(window "^WarmlingModelBrood$")"'
 model=$(window '^WarmlingModelBrood$')
 xdotool mousemove --window "$model" 240 39 click --repeat 3 1 type abc
 xdotool key Return
-check "refused text is noted under its entry" await 'noted "Not set: Error scanning for value in string abc"'
+check "refused text is noted under its entry" await noteShown
 xdotool key BackSpace
-check "typing again takes the note away" await '! noted "Not set: Error scanning for value in string abc"'
-check "refused text is shown in the message window" await 'shows "Error scanning for value in string abc"'
+check "typing again takes the note away" await '! noteShown'
+check "refused text is shown in the message window, naming the variable" \
+  await 'shows "Error scanning for value in string abc" && shows "> variable numBugs of WarmlingModelBrood"'
 # minIdealTemp, the fifth row, typed without Return.
 xdotool mousemove --window "$model" 240 127 click --repeat 3 1 type 55
 xdotool windowfocus "$(controls)"
 press Next
-check "text typed without Return is noted under its entry at the refresh" await 'noted "Not set: Return sets a typed value."'
+check "text typed without Return is noted under its entry at the refresh" await noteShown
 check "text typed without Return is shown in the message window" \
   await 'shows "minIdealTemp: \`55'"'"' was typed without Return and is not set."'
 xdotool mousemove --window "$model" 240 127 click --repeat 3 1
@@ -238,6 +247,7 @@ check "the entry shows the variable again" test "$(selected)" = 17000
 press Quit
 ended "Quit after refused and unset text" $'*** event raised for warning: WarningMessage
 Error scanning for value in string abc
+> variable numBugs of WarmlingModelBrood
 *** execution continuing...\n'
 
 # Closing the run-control window (the window manager's WM_DELETE_WINDOW)

@@ -244,6 +244,30 @@ TEST_F(WarmlingStep, CreationErrors) {
                                    .c_str()));
 }
 
+// A placed warmling moved by setX:Y: (or by x or y typed in its probe
+// display) leaves its old cell; a cell another warmling took since stays
+// that warmling's.
+TEST_F(WarmlingStep, MovingAPlacedWarmlingLeavesNoGhost) {
+  place({1, 1}, 0, 0.0f, 0, {});
+  msg::setX_Y(warmling, 3, 4);
+  EXPECT_EQ(occupant({1, 1}), nil);
+  EXPECT_EQ(occupant({3, 4}), warmling);
+  occupy({{3, 4}});  // another object took the cell, as at a build
+  msg::setX_Y(warmling, 0, 0);
+  EXPECT_EQ(occupant({3, 4}), others.back());
+  EXPECT_EQ(occupant({0, 0}), warmling);
+
+  for (const char* variable : {"x", "y"}) {
+    id probe = msg::getProbeForVariable_inClass(probeLibrary, variable, warmling->isa);
+    const Cell from = position();
+    ASSERT_TRUE(msg::setData_ToString(probe, warmling, "2"));
+    msg::variableEdited(warmling, variable);
+    EXPECT_EQ(occupant(from), nil) << variable;
+    EXPECT_EQ(occupant(position()), warmling) << variable;
+  }
+  EXPECT_EQ(position(), (Cell{2, 2}));
+}
+
 TEST_F(WarmlingStep, AddHeatWritesThePendingBufferUpToTheMaximum) {
   struct {
     Cell cell;
