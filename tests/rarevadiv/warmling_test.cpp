@@ -9,8 +9,10 @@
 #include "model/HeatSpace.h"
 #include "model/Warmling.h"
 #include "model/warmling_model.h"
+#include "objectbase/objectbase.h"
 #include "random/random.h"
 #include "space/report.h"
+#include "voduva/raster_messages.h"
 
 namespace {
 
@@ -45,6 +47,25 @@ struct ScriptedDraws : Object {
 REGISTER_CLASS(ScriptedDraws, Object,
   method<&ScriptedDraws::getIntegerWithMin_withMax>(msg::getIntegerWithMin_withMax),
   method<&ScriptedDraws::getDoubleWithMin_withMax>(msg::getDoubleWithMin_withMax))
+
+// A raster whose colormap holds colour 64 only, and the points drawn on it.
+struct OneColourMap : BroodObject {
+  BOOL colorIsSet(unsigned char index) { return index == 64; }
+};
+struct PointRaster : BroodObject {
+  id colormap;
+  int points;
+  id getColormap() { return colormap; }
+  id drawPointX_Y_Color(int, int, unsigned char) {
+    points++;
+    return this;
+  }
+};
+
+REGISTER_CLASS(OneColourMap, BroodObject, method<&OneColourMap::colorIsSet>(msg::colorIsSet))
+REGISTER_CLASS(PointRaster, BroodObject,
+  method<&PointRaster::getColormap>(msg::getColormap),
+  method<&PointRaster::drawPointX_Y_Color>(msg::drawPointX_Y_Color))
 
 const std::string pick(int last) { return "int 0 " + std::to_string(last); }
 const std::string chance = "double 0 1";
@@ -266,6 +287,36 @@ TEST_F(WarmlingStep, MovingAPlacedWarmlingLeavesNoGhost) {
     EXPECT_EQ(occupant(position()), warmling) << variable;
   }
   EXPECT_EQ(position(), (Cell{2, 2}));
+}
+
+// A colour the colormap lacks would draw the warmling unseen: drawing tells
+// it once, and setting it from a probe display tells it at once.
+TEST_F(WarmlingStep, AColourOutsideTheColormapIsTold) {
+  if (!objc_lookup_class("PointRaster")) {
+    objc_register_OneColourMap();
+    objc_register_PointRaster();
+  }
+  auto* raster = static_cast<PointRaster*>(msg::create(objc_get_class("PointRaster"), _obj_globalZone));
+  raster->colormap = msg::create(objc_get_class("OneColourMap"), _obj_globalZone);
+  place({1, 1}, 0, 0.0f, 0, {});
+  const std::string unseen = "Warmling: bugColor 200 is no colour of the raster's colormap; the warmling cannot be seen.\n";
+  msg::setBugColor(warmling, 64);
+  EXPECT_EQ(report::capturedStderr([&] { msg::drawSelfOn(warmling, raster); }), "");
+  msg::setBugColor(warmling, 200);
+  const std::string drawn = report::capturedStderr([&] {
+    for (int i = 0; i < 3; i++) msg::drawSelfOn(warmling, raster);
+  });
+  EXPECT_EQ(drawn.find(unseen), drawn.rfind(unseen)) << "told once";
+  EXPECT_NE(drawn.find(unseen), std::string::npos) << drawn;
+  EXPECT_EQ(raster->points, 4);
+  id probe = msg::getProbeForVariable_inClass(probeLibrary, "bugColor", warmling->isa);
+  for (const char* text : {"200", "64"}) {
+    ASSERT_TRUE(msg::setData_ToString(probe, warmling, text));
+    const std::string told = report::capturedStderr([&] { msg::variableEdited(warmling, "bugColor"); });
+    EXPECT_EQ(told.find(unseen) != std::string::npos, std::string(text) == "200") << told;
+  }
+  msg::drop(raster->colormap);
+  msg::drop(raster);
 }
 
 TEST_F(WarmlingStep, AddHeatWritesThePendingBufferUpToTheMaximum) {
