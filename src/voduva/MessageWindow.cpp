@@ -48,9 +48,10 @@ proc voduva_note {widget text {beside {}}} {
     set note $holder.voduvaNote
     label $note -text $text -foreground red3 -background lightyellow -justify left -anchor w \
       -borderwidth 1 -relief solid
-    # BLT's max takes two arguments only.
-    set width [lindex [lsort -integer [list [winfo width $holder] [winfo reqwidth $holder] 160]] end]
-    $note configure -wraplength [expr {$width - 12}]
+    # As wide as the widget's row or column, which a window of fixed size
+    # does not widen.
+    set width [lindex [lsort -integer [list [winfo width $holder] [winfo reqwidth $holder]]] end]
+    $note configure -wraplength [expr {$width > 52 ? $width - 12 : 40}]
     set ::voduva_noted($top) [list $note]
     if {[dict get [pack info $widget] -side] in {left right}} {
       pack $note -side bottom -fill x -before [lindex [pack slaves $holder] 0]
@@ -63,7 +64,7 @@ proc voduva_note {widget text {beside {}}} {
         lappend ::voduva_noted($top) $space
       }
     }
-    voduva_fitNoteIn $top
+    voduva_fitNoteIn $top $note
     if {"VoduvaNoted" ni [bindtags $widget]} {bindtags $widget [concat [bindtags $widget] VoduvaNoted]}
     if {[string first voduva_clearNote [bind $top <ButtonPress>]] < 0} {
       bind $top <ButtonPress> +[list voduva_clearNote $top]
@@ -82,8 +83,9 @@ proc voduva_clearNote {widget args} {
 }
 # A window whose rows scroll in a canvas shows the note (or gives its room
 # back): the canvas takes the rows' new height, as the display fitted it
-# to them when it opened. Only idle tasks run.
-proc voduva_fitNoteIn {top} {
+# to them when it opened, and scrolls the note into view. Only idle tasks
+# run.
+proc voduva_fitNoteIn {top {note {}}} {
   foreach canvas [winfo children $top] {
     foreach c [concat $canvas [winfo children $canvas]] {
       if {[winfo class $c] ne "Canvas"} continue
@@ -93,7 +95,13 @@ proc voduva_fitNoteIn {top} {
         update idletasks
         set height [winfo reqheight $rows]
         $c configure -scrollregion [list 0 0 [winfo reqwidth $rows] $height]
-        $c configure -height [expr {$height > 500 ? 500 : $height}]
+        set shown [expr {$height > 500 ? 500 : $height}]
+        $c configure -height $shown
+        if {$note ne {}} {
+          set bottom [expr {[winfo rooty $note] - [winfo rooty $rows] + [winfo reqheight $note]}]
+          set top [expr {[lindex [$c yview] 0] * $height}]
+          if {$bottom > $top + $shown} {$c yview moveto [expr {double($bottom - $shown) / $height}]}
+        }
         return
       }
     }

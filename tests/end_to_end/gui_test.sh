@@ -6,11 +6,8 @@
 set -u
 program=$(realpath "$1")
 . "$(dirname "$0")/x_session.sh"
-needs cc wish8.6
+needs cc
 
-geometry() {  # geometry <window> X|Y|WIDTH|HEIGHT
-  xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n "s/^$2=//p"
-}
 # A picture of the window (import asks for a click without one).
 shot() { if [ -n "$1" ]; then import -window "$1" "$2" 2>/dev/null; else : >"$2"; fi; }
 
@@ -36,27 +33,6 @@ int main(int argc, char** argv) {
 EOF
 cc -o "$work/close" "$work/close.c" -lX11 || { echo "the close helper did not build"; exit 1; }
 closeWindow() { "$work/close" "$1"; }
-# The text the program holds as the selection, read by a second Tk client.
-echo 'wm withdraw .; puts [selection get]; exit' >"$work/selection.tcl"
-selected() { wish8.6 "$work/selection.tcl"; }
-# The text of the message window, selected with the mouse over its whole
-# width and height as a person would.
-messages() {
-  local w
-  w=$(window '^Messages$')
-  [ -n "$w" ] || return
-  xdotool mousemove --window "$w" 3 3 mousedown 1 \
-    mousemove --window "$w" $(($(geometry "$w" WIDTH) - 20)) $(($(geometry "$w" HEIGHT) - 3)) mouseup 1
-  selected
-}
-# shows <line>: the message window holds the line.
-shows() { messages | grep -qxF -- "$1"; }
-# A note under an entry is a band in the window, black on light yellow;
-# its text is in the message window too.
-noteShown() {
-  import -window root "$work/notes.png" 2>/dev/null && test "$(pixels "$work/notes.png" '#ffffe0')" -gt 0
-}
-
 
 start() {  # start <options...>: the program, its output in $work
   "$program" "$@" >"$work/stdout" 2>"$work/stderr" &
