@@ -10,6 +10,7 @@
 #include "objectbase/objectbase.h"
 #include "probe_fixture.h"
 #include "simtoolsgui/ProbeDisplayManager.h"
+#include "simtoolsgui/MessageProbeWidget.h"
 #include "simtoolsgui/VarProbeWidget.h"
 #include "voduva/MessageWindow.h"
 #include "voduva/voduva.h"
@@ -17,6 +18,7 @@
 namespace msg {
 inline const Message<id()> t_grumble{"t_grumble"};
 inline const Message<id(int)> t_refuse{"t_refuse:"};
+inline const Message<id(id)> t_grumbleAt{"t_grumbleAt:"};
 }  // namespace msg
 
 // A method that does nothing but complain, as a model's method does when
@@ -24,6 +26,12 @@ inline const Message<id(int)> t_refuse{"t_refuse:"};
 struct Grumbler : BroodObject {
   id grumble() {
     raiseAt(WarningMessage, "-[Grumbler grumble]", "grumble: nothing %s.\n", "done");
+    return this;
+  }
+  // Another object told to grumble, as a warmling tells a raster to draw:
+  // one dropped here that cannot is an error.
+  id grumbleAt(id other) {
+    msg::t_grumble(other);
     return this;
   }
   // An error, as a model's method raises for an argument it cannot take.
@@ -34,7 +42,7 @@ struct Grumbler : BroodObject {
 };
 
 REGISTER_CLASS(Grumbler, BroodObject, method<&Grumbler::grumble>(msg::t_grumble),
-               method<&Grumbler::refuse>(msg::t_refuse))
+               method<&Grumbler::refuse>(msg::t_refuse), method<&Grumbler::grumbleAt>(msg::t_grumbleAt))
 
 namespace {
 
@@ -206,6 +214,20 @@ TEST_F(TellingTest, AnErrorRaisedByACallIsShownAndTheRunGoesOn) {
   tcl(slotOf(display, "t_grumble", 0) + " invoke");
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(noteOf(display), "grumble: nothing done.");
+
+  // An object dropped on the argument that does not recognize what the
+  // method sends it.
+  Gadget* g = newGadget();
+  auto* row = static_cast<MessageProbeWidget*>(rowOf(display, "t_grumbleAt:"));
+  msg::setArg_ToString(row->myProbe, 0, msg::getObjectName(g));
+  tcl(slotOf(display, "t_grumbleAt:", 1) + " configure -state normal; " + slotOf(display, "t_grumbleAt:", 1) +
+      " insert 0 Gadget");
+  testing::internal::CaptureStderr();
+  tcl(slotOf(display, "t_grumbleAt:", 0) + " invoke");
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(noteOf(display).rfind("t_grumbleAt: was abandoned: ", 0), 0u) << noteOf(display);
+  EXPECT_NE(noteOf(display).find("does not recognize t_grumble"), std::string::npos) << noteOf(display);
+  msg::drop(g);
   msg::drop(grumbler);
 }
 
