@@ -1,10 +1,13 @@
 #include "model/Warmling.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "defobj/phase.h"
+#include "defobj/Zone.h"
 #include "defobj/raise.h"
 #include "model/HeatSpace.h"
 #include "random/random.h"
@@ -56,6 +59,12 @@ id Warmling::setX_Y(int newX, int newY) {
       static_cast<unsigned>(newY) >= msg::getSizeY(world))
     raiseAt(InvalidArgument, "-[Warmling setX:Y:]", "(%d,%d) is not a cell of the world\n", newX,
             newY);
+  // A warmling moved this way (from a probe display) leaves its old cell,
+  // unless another warmling took that cell since; one placed for the first
+  // time holds no cell yet.
+  if (static_cast<unsigned>(x) < msg::getSizeX(world) && static_cast<unsigned>(y) < msg::getSizeY(world) &&
+      msg::getObjectAtX_Y(world, x, y) == this)
+    msg::putObject_atX_Y(world, nil, x, y);
   x = newX;
   y = newY;
   msg::putObject_atX_Y(world, this, x, y);
@@ -77,6 +86,12 @@ constexpr Offset neighbours[8] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
 constexpr int maxRedraws = 10;
 
 const char* const Step = "-[Warmling step]";
+
+// The colormap warmlings were last drawn with, and the colours it lacks
+// that a person was told about: a drawing tells each once, not at every
+// step.
+id drawnColormap = nil;
+std::bitset<256> toldColors;
 
 // The classes of the last world and heat found fit: with these the check
 // before each step is a few compares of words already in the cache.
@@ -100,8 +115,8 @@ bool fitPair(id world, id heat) {
   return w->xsize == h->xsize && w->ysize == h->ysize;
 }
 
-// Object names share one buffer: each is kept until the report is made.
-std::string nameOf(id object) { return object ? msg::getObjectName(object) : "nil"; }
+// Objects are named as their probe displays are titled.
+std::string nameOf(id object) { return object ? msg::getDisplayName(object) : "nil"; }
 
 // The lattices of the model that made the warmling: the one grid and the
 // one heat lattice among the objects of its zone.
@@ -125,8 +140,7 @@ inline bool Warmling::fitToStep() const {
   const auto* cells = static_cast<const Discrete2d*>(world);
   return (cells->xsize == heat->xsize) & (cells->ysize == heat->ysize) &
          (static_cast<unsigned>(worldXSize) == cells->xsize) & (static_cast<unsigned>(worldYSize) == cells->ysize) &
-         (static_cast<unsigned>(x) < cells->xsize) & (static_cast<unsigned>(y) < cells->ysize) & (outputHeat >= 0) &
-         (static_cast<unsigned>(idealTemperature) <= maxHeat);
+         (static_cast<unsigned>(x) < cells->xsize) & (static_cast<unsigned>(y) < cells->ysize) & (outputHeat >= 0);
 }
 
 // A world or heat that is not a grid and a heat lattice of one size is set
@@ -186,7 +200,6 @@ bool Warmling::repair() {
       {"x", &x, cellX, where},
       {"y", &y, cellY, where},
       {"outputHeat", &outputHeat, std::max(outputHeat, 0), "the nearest heat"},
-      {"idealTemperature", &idealTemperature, std::clamp(idealTemperature, 0, maxHeat), "the nearest heat"},
   };
   for (const auto& v : values)
     if (*v.field != v.fit) {
@@ -253,8 +266,40 @@ void Warmling::prefetchStep(id warmling) {
 }
 
 id Warmling::drawSelfOn(id raster) {
+  id colormap = msg::getColormap(raster);
+  drawnColormap = colormap;
+  if (colormap && !toldColors[bugColor] && !msg::colorIsSet(colormap, bugColor)) {
+    toldColors.set(bugColor);
+    tellUnseenColor("-[Warmling drawSelfOn:]");
+  }
   msg::drawPointX_Y_Color(raster, x, y, bugColor);
   return this;
+}
+
+void Warmling::tellUnseenColor(const char* function) {
+  raiseAt(WarningMessage, function, "%s: bugColor %u is no colour of the raster's colormap; the warmling cannot be seen.\n",
+          nameOf(this).c_str(), static_cast<unsigned>(bugColor));
+}
+
+// A position typed into x or y moves the warmling in its world at once,
+// out of the cell that still holds it; a colour is checked against the
+// colormap it is drawn with.
+void Warmling::variableEdited(const char* name) {
+  const std::string_view edited = name ? name : "";
+  if (edited == "bugColor") {
+    if (drawnColormap && _obj_isLiveObject(drawnColormap) && !msg::colorIsSet(drawnColormap, bugColor))
+      tellUnseenColor("-[Warmling variableEdited:]");
+    return;
+  }
+  if ((edited != "x" && edited != "y") || !isGrid(world)) return;
+  auto* cells = static_cast<Discrete2d*>(world);
+  if (static_cast<unsigned>(x) >= cells->xsize || static_cast<unsigned>(y) >= cells->ysize) return;
+  for (size_t c = 0; c < cells->cellCount(); c++)
+    if (cells->lattice[c] == reinterpret_cast<intptr_t>(this)) {
+      msg::putObject_atX_Y(world, nil, static_cast<unsigned>(c % cells->xsize), static_cast<unsigned>(c / cells->xsize));
+      msg::putObject_atX_Y(world, this, x, y);
+      return;
+    }
 }
 
 REGISTER_CLASS(Warmling, BroodObject,
@@ -281,4 +326,5 @@ REGISTER_CLASS(Warmling, BroodObject,
   phase(Phase::Using),
   method<&Warmling::getUnhappiness>(msg::getUnhappiness),
   method<&Warmling::step>(msg::step),
-  method<&Warmling::drawSelfOn>(msg::drawSelfOn))
+  method<&Warmling::drawSelfOn>(msg::drawSelfOn),
+  method<&Warmling::variableEdited>(msg::variableEdited))

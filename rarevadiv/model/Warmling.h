@@ -35,6 +35,8 @@ struct Warmling : BroodObject {
   // Fetches the cells the warmling's next step reads into the cache.
   static void prefetchStep(id warmling);
   id drawSelfOn(id raster);
+  // A person set a variable from a probe display.
+  void variableEdited(const char* name);
 
   // A person may set any variable from a probe display: the step reads
   // cells only through values that still describe the world and the heat,
@@ -43,4 +45,7 @@ struct Warmling : BroodObject {
   bool fitToStep() const;
   bool repairLattices();
   bool repair();
+
+ private:
+  void tellUnseenColor(const char* function);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "activity/activity.h"
 #include "defobj/phase.h"
@@ -17,6 +18,11 @@ namespace {
 int drawInteger(int min, int max) { return msg::getIntegerWithMin_withMax(uniformIntRand, min, max); }
 
 const char* const BuildObjects = "-[WarmlingModelBrood buildObjects]";
+
+// The parameters that only buildObjects reads.
+constexpr std::string_view BuildParameters[] = {"numBugs",      "worldXSize",    "worldYSize",
+                                                "minIdealTemp", "maxIdealTemp",  "minOutputHeat",
+                                                "maxOutputHeat", "randomMoveProbability"};
 
 // Adds count blocks of bytesEach to total and answers whether the total
 // still fits in what the process can have. More would only end in the
@@ -66,15 +72,10 @@ const char* refusal(const WarmlingModelBrood* model, char (&text)[200]) {
                   "(%s).\n",
                   model->numBugs, bytesText(bytes, needed), have, bound.what);
   // A cell below 0 has no colour and no meaning; above the hottest,
-  // addHeat:X:Y: caps it. An ideal temperature outside the cells' heats
-  // can never be met.
+  // addHeat:X:Y: caps it.
   if (std::min(model->minOutputHeat, model->maxOutputHeat) < 0)
     return refuse("The output heats must not be negative, not %d..%d.\n", model->minOutputHeat,
                   model->maxOutputHeat);
-  if (std::min(model->minIdealTemp, model->maxIdealTemp) < 0 ||
-      std::max(model->minIdealTemp, model->maxIdealTemp) > maxHeat)
-    return refuse("The ideal temperatures must lie within 0..%d, not %d..%d.\n", maxHeat, model->minIdealTemp,
-                  model->maxIdealTemp);
   return nullptr;
 }
 
@@ -86,6 +87,14 @@ void warnAboutParameters(const WarmlingModelBrood* model) {
   const int highest = std::max(model->minOutputHeat, model->maxOutputHeat);
   if (highest > maxHeat)
     raiseAt(WarningMessage, BuildObjects, "Output heats up to %d leave at most %d in a cell.\n", highest, maxHeat);
+  // No cell is ever hotter than the hottest or colder than 0.
+  const int lowestIdeal = std::min(model->minIdealTemp, model->maxIdealTemp);
+  const int highestIdeal = std::max(model->minIdealTemp, model->maxIdealTemp);
+  if (lowestIdeal < 0 || highestIdeal > maxHeat)
+    raiseAt(WarningMessage, BuildObjects,
+            "Ideal temperatures %d..%d reach beyond the heats of the cells, 0..%d: warmlings that want more heat than "
+            "a cell can hold, or less than none, are never content.\n",
+            lowestIdeal, highestIdeal, maxHeat);
 }
 
 }  // namespace
@@ -194,6 +203,25 @@ id WarmlingModelBrood::addWarmling(id warmling) {
   return this;
 }
 
+// What buildObjects reads takes effect only when the model is built; once
+// it is, an edit made in a probe display is told so, or applied where the
+// built objects take it.
+void WarmlingModelBrood::variableEdited(const char* name) {
+  if (!warmlingList) return;
+  const std::string_view edited = name ? name : "";
+  if (edited == "randomizeWarmlingUpdateOrder") {
+    _syncUpdateOrder_();
+  } else if (edited == "evaporationRate") {
+    msg::setEvaporationRate(heat, evaporationRate);
+  } else if (edited == "diffuseConstant") {
+    msg::setDiffusionConstant(heat, diffuseConstant);
+  } else if (std::ranges::find(BuildParameters, edited) != std::end(BuildParameters)) {
+    raiseAt(WarningMessage, "-[WarmlingModelBrood variableEdited:]",
+            "%s takes effect only when the model is built, and this model is built already.\n",
+            name);
+  }
+}
+
 BOOL WarmlingModelBrood::toggleRandomizedOrder() {
   randomizeWarmlingUpdateOrder = !randomizeWarmlingUpdateOrder;
   msg::_syncUpdateOrder_(this);
@@ -235,5 +263,6 @@ REGISTER_CLASS(WarmlingModelBrood, Brood,
   method<&WarmlingModelBrood::getWorld>(msg::getWorld),
   method<&WarmlingModelBrood::getHeat>(msg::getHeat),
   method<&WarmlingModelBrood::addWarmling>(msg::addWarmling),
+  method<&WarmlingModelBrood::variableEdited>(msg::variableEdited),
   method<&WarmlingModelBrood::toggleRandomizedOrder>(msg::toggleRandomizedOrder),
   method<&WarmlingModelBrood::_syncUpdateOrder_>(msg::_syncUpdateOrder_))

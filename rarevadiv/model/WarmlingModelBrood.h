@@ -38,6 +38,7 @@ struct WarmlingModelBrood : Brood {
   id getWorld();
   id getHeat();
   id addWarmling(id warmling);
+  void variableEdited(const char* name);
   BOOL toggleRandomizedOrder();
   void _syncUpdateOrder_();
 };

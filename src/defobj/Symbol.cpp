@@ -115,7 +115,12 @@ void tell(const Warning_c* event, const char* text) {
 
 void continueAfter() { std::fputs("*** execution continuing...\n", errorStream()); }
 
-[[noreturn]] void terminateAfter(unsigned line, const char* function) {
+[[noreturn]] void terminateAfter(const Warning_c* event, const char* text, unsigned line, const char* function) {
+  if (_obj_errorHook) {
+    std::fputs("*** call abandoned; execution continuing...\n", errorStream());
+    std::fflush(errorStream());
+    _obj_errorHook(event->name, text);
+  }
   std::fputs("*** execution terminating due to error\n", errorStream());
   debugabort("Symbol", line, function);
 }
@@ -141,12 +146,13 @@ void errorRaise(id self, SEL, const char* format, ...) {
   va_start(args, format);
   message(static_cast<Warning_c*>(self), format, args, text);
   va_end(args);
-  terminateAfter(187, "-[Error(c) _raiseEvent:]");
+  terminateAfter(static_cast<Warning_c*>(self), text, 187, "-[Error(c) _raiseEvent:]");
 }
 
 }  // namespace
 
 void (*_obj_warningHook)(const char*, const char*) = nullptr;
+void (*_obj_errorHook)(const char*, const char*) = nullptr;
 
 void Warning_c::raiseEvent_() {
   header(this, "warning");
@@ -158,7 +164,7 @@ void Warning_c::raiseEvent_() {
 void Error_c::raiseEvent_() {
   header(this, "error");
   defaultMessage(this);
-  terminateAfter(175, "-[Error(c) _raiseEvent]");
+  terminateAfter(this, messageString ? messageString : "", 175, "-[Error(c) _raiseEvent]");
 }
 
 REGISTER_CLASS(Symbol_c, CreateDrop_s,

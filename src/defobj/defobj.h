@@ -17,6 +17,11 @@ extern BOOL _obj_debug;
 // to the person at the windows too (the report on _obj_xerror stays as it
 // is); null when nobody listens. It gets the warning's name and message.
 extern void (*_obj_warningHook)(const char* warning, const char* message);
+// Set by a caller that can take an error back (a call a person made from a
+// probe display) for the time of that call: the report is printed as
+// usual, then the hook gets the error's name and message instead of the
+// process ending. It does not return.
+extern void (*_obj_errorHook)(const char* error, const char* message);
 inline constexpr unsigned char _obj_fillalloc = 0xAA;
 inline constexpr unsigned char _obj_fillfree = 0xFF;
 

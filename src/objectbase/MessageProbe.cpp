@@ -154,8 +154,12 @@ void MessageProbe::setArg_ToString(int index, const char* text) {
   releaseSlot(arg);
   arg.type = fcall_type_for_objc_type(nth_type(probedType, index));
   if (!text) text = "";
-  if (!parseArgument(arg, text, getZone()))
+  // A refused text leaves the slot unset (void), so that a caller can tell
+  // it from a value and make no call with it.
+  if (!parseArgument(arg, text, getZone())) {
+    releaseSlot(arg);
     msg::raiseEvent(WarningMessage, "Error scanning for value in string %s\n", text);
+  }
 }
 
 void MessageProbe::setArg_ToUnsigned(int index, unsigned value) {
@@ -182,14 +186,19 @@ val_t MessageProbe::dynamicCallOn(id object) {
     prepared = msg::create_target_methodName_arguments(FCall, zone, object, probedMethodName, args);
     if (n == 0) call = prepared;
   }
+  // A call made for this one use goes when it is done, also when an error
+  // abandons it (a probe display's call can take an error back).
+  struct OneOff {
+    id prepared;
+    ~OneOff() {
+      if (!prepared) return;
+      id args = msg::getArguments(prepared);
+      msg::drop(prepared);
+      msg::drop(args);
+    }
+  } oneOff{prepared != call ? prepared : nil};
   msg::performCall(prepared);
-  id args = msg::getArguments(prepared);
-  const val_t result = msg::getRetVal(args);
-  if (prepared != call) {
-    msg::drop(prepared);
-    msg::drop(args);
-  }
-  return result;
+  return msg::getRetVal(msg::getArguments(prepared));
 }
 
 double MessageProbe::doubleDynamicCallOn(id object) {

@@ -19,6 +19,11 @@ inline const Message<id(unsigned)> setWidth{"setWidth:"};
 inline const Message<id(const char*)> setWindowGeometryRecordName{"setWindowGeometryRecordName:"};
 inline const Message<id(BOOL)> setSaveSizeFlag{"setSaveSizeFlag:"};
 
+// Told to an object after a person set one of its variables from a probe
+// display, with the variable's name, when the object answers it: a model
+// may apply the value at once, or warn that it waits for the next build.
+inline const Message<void(const char*)> variableEdited{"variableEdited:"};
+
 // Titles and axis labels: graphs and graph facades.
 inline const Message<id(const char*)> setTitle{"setTitle:"};
 inline const Message<id(const char*, const char*)> setAxisLabelsX_Y{"setAxisLabelsX:Y:"};

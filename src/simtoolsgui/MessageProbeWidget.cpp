@@ -1,10 +1,12 @@
 #include "simtoolsgui/MessageProbeWidget.h"
 
 #include <cstring>
+#include <string>
 
 #include "defobj/address.h"
 #include "defobj/defobj.h"
 #include "defobj/phase.h"
+#include "defobj/report_context.h"
 #include "objectbase/objectbase.h"
 #include "objectbase/probe_text.h"
 #include "objectbase/signature.h"
@@ -79,6 +81,12 @@ id MessageProbeWidget::createEnd() {
       msg::setArg(entry, i);
       myWidgets[slot] = msg::createEnd(entry);
       if (!hasTextForm(nth_type(msg::getProbedType(myProbe), i))) msg::setActiveFlag(myWidgets[slot], NO);
+      // Return in an argument presses the method's button, as Return in a
+      // variable's entry sets the variable.
+      const char* path = msg::getWidgetName(myWidgets[slot]);
+      const char* buttonPath = msg::getWidgetName(button);
+      msg::eval(globalTkInterp, "bind %s <Return> {%s invoke; break}; bind %s <KP_Enter> {%s invoke; break}", path,
+                buttonPath, path, buttonPath);
     } else {
       id label = msg::createParent(objc_get_class("Label"), this);
       const char* name = msg::getArgName(myProbe, i);
@@ -135,7 +143,8 @@ id MessageProbeWidget::argumentObject(int index) {
 }
 
 // Every argument must be given before the method is called; an object
-// argument is the one last dropped on its entry, and must still live.
+// argument is the one last dropped on its entry, and must still live. Text
+// that an argument refuses leaves it unset: the method is not called.
 void MessageProbeWidget::dynamic() {
   ProbeDisplaysBusy busy;
   const char* type = msg::getProbedType(myProbe);
@@ -146,22 +155,44 @@ void MessageProbeWidget::dynamic() {
   for (int i = 0; i < arguments(); i++) {
     const char* text = probeEntryText(argumentEntry(i));
     const bool given = !blank(text) && (objWindows[i] ? argumentObject(i) != nil : hasTextForm(nth_type(type, i)));
+    if (given && !objWindows[i] && !takeArgument(i, text)) return;
     if (!given) {
       voduva_ringBell();
       voduva_noteNear(argumentEntry(i), objWindows[i] ? "Not called: drop an object here first."
                                                         : "Not called: type a value here first.");
       return;
     }
-    if (!objWindows[i]) msg::setArg_ToString(myProbe, i, text);
   }
   const unsigned messagesBefore = voduva_messageCount();
-  const val_t result = msg::dynamicCallOn(myProbe, myObject);
+  val_t result{};
+  const std::string abandoned =
+      probeCallTrapped(msg::getProbedMessage(myProbe), [&] { result = msg::dynamicCallOn(myProbe, myObject); });
   // The call may have closed this display (its object dropped, say).
   if (voduva_nameToWindow(widgetName)) {
-    if (result.type != fcall_type_void && resultMessageProbeEntry) showResult(result);
+    if (!abandoned.empty() && resultMessageProbeEntry) probeShowInInactiveEntry(resultMessageProbeEntry, "");
+    if (abandoned.empty() && result.type != fcall_type_void && resultMessageProbeEntry) showResult(result);
     tellOutcome(messagesBefore);
   }
   msg::update(probeDisplayManager);
+}
+
+// The warning of a refused text names the argument and the method.
+bool MessageProbeWidget::takeArgument(int index, const char* text) {
+  const char* keyword = msg::getArgName(myProbe, index);
+  const std::string where = std::string("> argument ") + (keyword ? keyword : "") + " of " +
+                            msg::getProbedMessage(myProbe) + " of " + msg::getDisplayName(myObject) + "\n";
+  if (keyword) msg::free(_obj_scratchZone, const_cast<char*>(keyword));
+  const unsigned messagesBefore = voduva_messageCount();
+  {
+    ReportContext context([&] { return where; });
+    msg::setArg_ToString(myProbe, index, text);
+  }
+  if (msg::getArg(myProbe, index).type != fcall_type_void) return true;
+  voduva_ringBell();
+  const std::string note = std::string("Not called: ") +
+                           (voduva_messageCount() != messagesBefore ? voduva_lastMessage() : "the text is no value here.");
+  voduva_noteNear(argumentEntry(index), note.c_str());
+  return false;
 }
 
 // A call that raised a warning may have done nothing, though its result

@@ -44,6 +44,7 @@ struct MessageProbeWidget : BroodObject {
   id argumentEntry(int index) const { return myWidgets[2 * index + 1]; }
   bool validArgument(int index);  // rings the bell for one Tcl gave wrongly
   id argumentObject(int index);   // the live object set for an argument, or nil
+  bool takeArgument(int index, const char* text);  // false: refused, noted, no call
   void showResult(const val_t& result);
   void tellOutcome(unsigned messagesBefore);
 };

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "defobj/defobj.h"
 #include "defobj/phase.h"
+#include "defobj/report_context.h"
 #include "defobj/zstrdup.h"
 #include "objectbase/objectbase.h"
 #include "simtoolsgui/ProbeDisplayManager.h"
@@ -128,18 +130,34 @@ void VarProbeWidget::drop() {
 }
 
 // Whatever the outcome, the entry then shows the variable: the value as
-// read back, or the one kept after a refused text.
+// read back, or the one kept after a refused text. A warning raised on the
+// way names the variable and the object as its display's title does.
 void VarProbeWidget::setVariableValue(const char*) {
   ProbeDisplaysBusy busy;
   if (!interactiveFlag) return;
   const char* text = probeEntryText(myEntry);
   if (!text) return;
   const unsigned messagesBefore = voduva_messageCount();
-  const BOOL set = msg::setData_ToString(myProbe, myObject, text);
+  const std::string where = std::string("> variable ") + msg::getProbedVariable(myProbe) + " of " +
+                            msg::getDisplayName(myObject) + "\n";
+  BOOL set;
+  {
+    ReportContext context([&] { return where; });
+    set = msg::setData_ToString(myProbe, myObject, text);
+  }
   if (!set) voduva_ringBell();
+  if (set) tellObject();
   if (!probeObjectLives(myObject)) return;
   show(NO);
   tellOutcome(set, messagesBefore);
+}
+
+// The object may act on a value set from here (or say why it will not);
+// an error it raises abandons only that.
+void VarProbeWidget::tellObject() {
+  if (!msg::respondsTo(myObject, msg::variableEdited.sel)) return;
+  const char* name = msg::getProbedVariable(myProbe);
+  probeCallTrapped(sel_get_name(msg::variableEdited.sel), [&] { msg::variableEdited(myObject, name); });
 }
 
 void VarProbeWidget::discardEdit(const char*) {
@@ -154,7 +172,7 @@ void VarProbeWidget::tellLostEdit(const char* typed) {
   std::snprintf(line, sizeof line, "%s: `%s' was typed without Return and is not set.",
                 msg::getProbedVariable(myProbe), typed);
   voduva_showMessage(line);
-  voduva_noteNear(myEntry, "Not set: Return sets a typed value.");
+  voduva_noteNear(myEntry, "Not set: Return sets a typed value.", myLabel);
 }
 
 // A refused text, or a warning raised while the value was set (the model
@@ -169,7 +187,7 @@ void VarProbeWidget::tellOutcome(BOOL set, unsigned messagesBefore) {
   char note[ProbeValueTextSize + 64];
   std::snprintf(note, sizeof note, "%s%s", set ? "" : "Not set: ",
                 warned ? voduva_lastMessage() : "the text is no value of this variable.");
-  voduva_noteNear(myEntry, note);
+  voduva_noteNear(myEntry, note, myLabel);
 }
 
 id VarProbeWidget::heldObject() {
@@ -194,6 +212,8 @@ void VarProbeWidget::idReceive(const char*) {
     return;
   }
   msg::setData_To(myProbe, myObject, &object);
+  tellObject();
+  if (!probeObjectLives(myObject)) return;
   voduva_focus(myEntry);
   update();
 }

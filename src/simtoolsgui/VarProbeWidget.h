@@ -41,6 +41,7 @@ struct VarProbeWidget : BroodObject {
   id heldObject();  // the object in an object variable, or nil
   void show(BOOL keepEdit);
   BOOL editing(const char* current);
+  void tellObject();
   void tellLostEdit(const char* typed);
   void tellOutcome(BOOL set, unsigned messagesBefore);
 };

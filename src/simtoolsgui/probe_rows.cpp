@@ -7,6 +7,7 @@
 #include "defobj/defobj.h"
 #include "objectbase/objectbase.h"
 #include "simtoolsgui/simtoolsgui.h"
+#include "voduva/MessageWindow.h"
 #include "voduva/voduva.h"
 
 const char* probeEntryText(id entry) {
@@ -39,6 +40,41 @@ void probeDisplayOrBell(id object) {
 const char* probeObjectNameOrBell(id object) {
   if (probeObjectLives(object)) return msg::getObjectName(object);
   voduva_ringBell();
+  return "";
+}
+
+namespace {
+
+// What unwinds an abandoned call back to its trap. Only a trap throws it,
+// and only while the trap is set.
+struct AbandonedCall {
+  std::string message;
+};
+
+[[noreturn]] void abandonCall(const char*, const char* message) { throw AbandonedCall{message}; }
+
+// Traps nest (a call may open a display whose rows make calls of their
+// own); the innermost one takes the error.
+struct ErrorTrap {
+  void (*outer)(const char*, const char*) = _obj_errorHook;
+  ErrorTrap() { _obj_errorHook = abandonCall; }
+  ~ErrorTrap() { _obj_errorHook = outer; }
+  ErrorTrap(const ErrorTrap&) = delete;
+  ErrorTrap& operator=(const ErrorTrap&) = delete;
+};
+
+}  // namespace
+
+std::string probeCallTrapped(const char* what, const std::function<void()>& call) {
+  try {
+    ErrorTrap trap;
+    call();
+  } catch (const AbandonedCall& abandoned) {
+    std::string told = std::string(what) + " was abandoned: " + abandoned.message;
+    while (!told.empty() && told.back() == '\n') told.pop_back();
+    voduva_showMessage(told.c_str());
+    return told;
+  }
   return "";
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
 
 #include "runtime/objc.h"
 
@@ -29,6 +31,13 @@ void probeDisplayOrBell(id object);
 
 // The object's name for a drag, or the bell and the empty text.
 const char* probeObjectNameOrBell(id object);
+
+// Runs a call that a person made from a probe display. An error raised
+// inside it is reported as usual, but abandons the call instead of ending
+// the run: the answer is then what the person is told (the call and the
+// error's message), also shown in the message window; empty when the call
+// went through.
+std::string probeCallTrapped(const char* what, const std::function<void()>& call);
 
 // Where the rows of a probe map go: variable rows under varParent with their
 // name and value columns, method rows in messageParent.

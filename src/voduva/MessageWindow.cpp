@@ -13,9 +13,10 @@ namespace {
 // a flood of warnings cannot grow it without end. Closing it is fine: the
 // next message opens it again. Nothing here processes events, as a warning
 // may be raised in the middle of any callback.
-// A note lies under the row of its widget across the width of the window,
-// so it never hides another window's controls; a click in the window or
-// on the note takes it away.
+// A note is part of its window: a line packed under the widget's row (and,
+// in a display of two columns, as much room under the name beside it, so
+// that the rows stay side by side). It hides nothing and moves with the
+// window; a click in the window or typing in the widget takes it away.
 const char* const MessageProcs = R"tcl(
 proc voduva_message {text} {
   catch {
@@ -39,28 +40,72 @@ proc voduva_message {text} {
     raise $w
   }
 }
-proc voduva_note {widget text} {
+proc voduva_note {widget text {beside {}}} {
   catch {
+    voduva_clearNote $widget
     set top [winfo toplevel $widget]
-    set note $top.voduvaNote
-    destroy $note
-    toplevel $note -borderwidth 1 -background red3
-    wm overrideredirect $note 1
-    wm title $note $text
-    set width [expr {max([winfo width $top], 160)}]
-    label $note.text -text $text -foreground red3 -background lightyellow -justify left -anchor w \
-      -wraplength [expr {$width - 8}]
-    pack $note.text -fill both -expand 1
-    wm geometry $note ${width}x[winfo reqheight $note.text]+[winfo rootx $top]+[expr {[winfo rooty $widget] + [winfo height $widget]}]
+    set holder [winfo parent $widget]
+    set note $holder.voduvaNote
+    label $note -text $text -foreground red3 -background lightyellow -justify left -anchor w \
+      -borderwidth 1 -relief solid
+    # As wide as the widget's row or column, which a window of fixed size
+    # does not widen.
+    set width [lindex [lsort -integer [list [winfo width $holder] [winfo reqwidth $holder]]] end]
+    $note configure -wraplength [expr {$width > 52 ? $width - 12 : 40}]
+    set ::voduva_noted($top) [list $note]
+    if {[dict get [pack info $widget] -side] in {left right}} {
+      pack $note -side bottom -fill x -before [lindex [pack slaves $holder] 0]
+    } else {
+      pack $note -side top -fill x -after $widget
+      if {$beside ne {}} {
+        set space [winfo parent $beside].voduvaNoteSpace
+        frame $space -height [winfo reqheight $note] -width 1
+        pack $space -side top -fill x -after $beside
+        lappend ::voduva_noted($top) $space
+      }
+    }
+    voduva_fitNoteIn $top $note
     if {"VoduvaNoted" ni [bindtags $widget]} {bindtags $widget [concat [bindtags $widget] VoduvaNoted]}
     if {[string first voduva_clearNote [bind $top <ButtonPress>]] < 0} {
       bind $top <ButtonPress> +[list voduva_clearNote $top]
     }
-    bind $note <ButtonPress> [list destroy $note]
   }
 }
 proc voduva_clearNote {widget args} {
-  catch {destroy [winfo toplevel $widget].voduvaNote}
+  catch {
+    set top [winfo toplevel $widget]
+    if {[info exists ::voduva_noted($top)]} {
+      foreach part $::voduva_noted($top) {destroy $part}
+      unset ::voduva_noted($top)
+      voduva_fitNoteIn $top
+    }
+  }
+}
+# A window whose rows scroll in a canvas shows the note (or gives its room
+# back): the canvas takes the rows' new height, as the display fitted it
+# to them when it opened, and scrolls the note into view. Only idle tasks
+# run.
+proc voduva_fitNoteIn {top {note {}}} {
+  foreach canvas [winfo children $top] {
+    foreach c [concat $canvas [winfo children $canvas]] {
+      if {[winfo class $c] ne "Canvas"} continue
+      foreach item [$c find all] {
+        if {[$c type $item] ne "window"} continue
+        set rows [$c itemcget $item -window]
+        update idletasks
+        set height [winfo reqheight $rows]
+        $c configure -scrollregion [list 0 0 [winfo reqwidth $rows] $height]
+        set shown [expr {$height > 500 ? 500 : $height}]
+        $c configure -height $shown
+        if {$note ne {}} {
+          set bottom [expr {[winfo rooty $note] - [winfo rooty $rows] + [winfo reqheight $note]}]
+          set top [expr {[lindex [$c yview] 0] * $height}]
+          if {$bottom > $top + $shown} {$c yview moveto [expr {double($bottom - $shown) / $height}]}
+        }
+        return
+      }
+    }
+  }
 }
 bind VoduvaNoted <KeyPress> {voduva_clearNote %W}
 # Return sets the value, and may note the outcome: it keeps the note.
@@ -86,7 +131,7 @@ bool windowsLive() { return globalTkInterp && voduva_mainWindow && Tk_GetNumMain
 // Runs one of the procedures above, keeping the interpreter's result and
 // code: a warning may come between an evaluation and the reading of its
 // result. The procedures catch their own errors, so nothing is printed.
-void call(const char* procedure, const char* widget, const std::string& text) {
+void call(const char* procedure, const char* widget, const std::string& text, const char* beside = nullptr) {
   if (!windowsLive()) return;
   auto* tcl = static_cast<TclInterp*>(globalTkInterp);
   const int code = tcl->code;
@@ -94,6 +139,7 @@ void call(const char* procedure, const char* widget, const std::string& text) {
   std::string command = procedure;
   if (widget) command += std::string(" ") + widget;
   command += " " + tclQuote(text.c_str());
+  if (beside) command += std::string(" ") + beside;
   Tcl_GlobalEval(tcl->interp, command.c_str());
   Tcl_RestoreInterpState(tcl->interp, state);
   tcl->code = code;
@@ -122,6 +168,8 @@ void voduva_showMessage(const char* text) {
 unsigned voduva_messageCount() { return messageCount; }
 const char* voduva_lastMessage() { return lastMessage.c_str(); }
 
-void voduva_noteNear(id widget, const char* text) { call("voduva_note", msg::getWidgetName(widget), trimmed(text)); }
+void voduva_noteNear(id widget, const char* text, id beside) {
+  call("voduva_note", msg::getWidgetName(widget), trimmed(text), beside ? msg::getWidgetName(beside) : nullptr);
+}
 
 void voduva_clearNote(id widget) { call("voduva_clearNote", msg::getWidgetName(widget), ""); }

@@ -17,8 +17,9 @@ void voduva_showMessage(const char* text);
 unsigned voduva_messageCount();
 const char* voduva_lastMessage();
 
-// A note under the widget (one per window), over the window as a tip is,
-// its own window titled with its text. It stays until the person types in
-// the widget again or clicks in the window, or until it is cleared.
-void voduva_noteNear(id widget, const char* text);
+// A note under the widget's row (one per window), part of the window. In a
+// column of widgets, beside names the widget of the next column whose row
+// makes room for it too. It stays until the person types in the widget
+// again or clicks in the window, or until it is cleared.
+void voduva_noteNear(id widget, const char* text, id beside = nil);
 void voduva_clearNote(id widget);

@@ -164,12 +164,13 @@ check "an empty HOME runs as usual" test $? -eq 0
 check "an empty HOME writes the expected values" cmp -s "$work/nohome/unhappiness.output" "$expected"
 
 # Parameters the model cannot run with, and those it runs with a warning.
-mkdir "$work/huge" "$work/nobugs" "$work/crowd" "$work/hot"
+mkdir "$work/huge" "$work/nobugs" "$work/crowd" "$work/hot" "$work/wanting"
 sed -e 's/#:worldXSize 80/#:worldXSize 1048576/' -e 's/#:worldYSize 80/#:worldYSize 1048576/' "$archive" \
   >"$work/huge/rarevadiv.scm"
 sed -e 's/#:numBugs 100/#:numBugs -1/' "$archive" >"$work/nobugs/rarevadiv.scm"
 sed -e 's/#:numBugs 100/#:numBugs 2147483647/' "$archive" >"$work/crowd/rarevadiv.scm"
 sed -e 's/#:maxOutputHeat 10000/#:maxOutputHeat 40000/' "$archive" >"$work/hot/rarevadiv.scm"
+sed -e 's/#:maxIdealTemp 31000/#:maxIdealTemp 40000/' "$archive" >"$work/wanting/rarevadiv.scm"
 run "$work/huge" --batch
 check "a world beyond memory is refused" reported "$work/huge" $? "A world of 1048576 by 1048576 cells"
 run "$work/crowd" --batch
@@ -183,6 +184,14 @@ run "$work/hot" --batch
 check "output heats beyond the hottest run" test $? -eq 0
 check "output heats beyond the hottest are warned about" grep -qx \
   "Output heats up to 40000 leave at most 32767 in a cell." "$work/hot/stderr"
+run "$work/wanting" --batch
+check "ideal temperatures beyond the hottest run" test $? -eq 0
+check "ideal temperatures beyond the hottest are warned about once" \
+  grep -q '^Ideal temperatures 17000..40000 reach beyond the heats of the cells' "$work/wanting/stderr"
+check "ideal temperatures beyond the hottest give no other warning" \
+  test "$(grep -c '^\*\*\* event raised' "$work/wanting/stderr")" -eq 1
+check "ideal temperatures beyond the hottest run their whole duration" \
+  test "$(wc -l <"$work/wanting/unhappiness.output")" -eq 250
 
 # A run ended by a signal leaves its output in whole lines, each one of the
 # run's values: SIGTERM and SIGHUP hand over the lines written so far and

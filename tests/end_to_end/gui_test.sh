@@ -6,11 +6,8 @@
 set -u
 program=$(realpath "$1")
 . "$(dirname "$0")/x_session.sh"
-needs cc wish8.6
+needs cc
 
-geometry() {  # geometry <window> X|Y|WIDTH|HEIGHT
-  xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n "s/^$2=//p"
-}
 # A picture of the window (import asks for a click without one).
 shot() { if [ -n "$1" ]; then import -window "$1" "$2" 2>/dev/null; else : >"$2"; fi; }
 
@@ -36,24 +33,6 @@ int main(int argc, char** argv) {
 EOF
 cc -o "$work/close" "$work/close.c" -lX11 || { echo "the close helper did not build"; exit 1; }
 closeWindow() { "$work/close" "$1"; }
-# The text the program holds as the selection, read by a second Tk client.
-echo 'wm withdraw .; puts [selection get]; exit' >"$work/selection.tcl"
-selected() { wish8.6 "$work/selection.tcl"; }
-# The text of the message window, selected with the mouse over its whole
-# width and height as a person would.
-messages() {
-  local w
-  w=$(window '^Messages$')
-  [ -n "$w" ] || return
-  xdotool mousemove --window "$w" 3 3 mousedown 1 \
-    mousemove --window "$w" $(($(geometry "$w" WIDTH) - 20)) $(($(geometry "$w" HEIGHT) - 3)) mouseup 1
-  selected
-}
-# shows <line>: the message window holds the line.
-shows() { messages | grep -qxF -- "$1"; }
-# The note shown under an entry is a window titled with its text.
-noted() { test -n "$(window "^$1\$")"; }
-
 
 start() {  # start <options...>: the program, its output in $work
   "$program" "$@" >"$work/stdout" 2>"$work/stderr" &
@@ -184,8 +163,13 @@ xdotool key Return
 sleep 0.5
 xdotool mousemove --window "$model" 240 39 click --repeat 3 1
 check "a value typed during the run is set on Return" test "$(selected)" = 4321
+check "numBugs set during the run is told to wait for the next build" \
+  shows "numBugs takes effect only when the model is built, and this model is built already."
 press Quit
-ended "Quit after typing during the run"
+gone "Quit after typing during the run"
+check "Quit after typing during the run: only the told warning on standard error" \
+  only -e '^\*\*\* ' -e '^numBugs takes effect only when the model is built'
+check "Quit after typing during the run: one warning" test "$(grep -c 'event raised' "$work/stderr")" -eq 1
 
 # The model, dragged by its display's title onto the argument of the
 # observer's graphBug:, is refused when called: a warning, and the run
@@ -207,7 +191,7 @@ done
 xdotool mouseup 1
 xdotool mousemove 450 66 click 1
 graphBugWarning="graphBug: WarmlingModelBrood has no getUnhappiness; nothing is graphed."
-check "a call that did nothing is noted under its result" await 'noted "$graphBugWarning"'
+check "a call that did nothing is noted under its result" await noteShown
 check "a call that did nothing is shown in the message window" await 'shows "$graphBugWarning"'
 press Next
 check "a wrong object given to graphBug: leaves the run going" await 'test "$(now)" = 1'
@@ -227,15 +211,16 @@ await 'test -n "$(window "^WarmlingModelBrood$")"'
 model=$(window '^WarmlingModelBrood$')
 xdotool mousemove --window "$model" 240 39 click --repeat 3 1 type abc
 xdotool key Return
-check "refused text is noted under its entry" await 'noted "Not set: Error scanning for value in string abc"'
+check "refused text is noted under its entry" await noteShown
 xdotool key BackSpace
-check "typing again takes the note away" await '! noted "Not set: Error scanning for value in string abc"'
-check "refused text is shown in the message window" await 'shows "Error scanning for value in string abc"'
+check "typing again takes the note away" await '! noteShown'
+check "refused text is shown in the message window, naming the variable" \
+  await 'shows "Error scanning for value in string abc" && shows "> variable numBugs of WarmlingModelBrood"'
 # minIdealTemp, the fifth row, typed without Return.
 xdotool mousemove --window "$model" 240 127 click --repeat 3 1 type 55
 xdotool windowfocus "$(controls)"
 press Next
-check "text typed without Return is noted under its entry at the refresh" await 'noted "Not set: Return sets a typed value."'
+check "text typed without Return is noted under its entry at the refresh" await noteShown
 check "text typed without Return is shown in the message window" \
   await 'shows "minIdealTemp: \`55'"'"' was typed without Return and is not set."'
 xdotool mousemove --window "$model" 240 127 click --repeat 3 1
@@ -243,6 +228,7 @@ check "the entry shows the variable again" test "$(selected)" = 17000
 press Quit
 ended "Quit after refused and unset text" $'*** event raised for warning: WarningMessage
 Error scanning for value in string abc
+> variable numBugs of WarmlingModelBrood
 *** execution continuing...\n'
 
 # Closing the run-control window (the window manager's WM_DELETE_WINDOW)

@@ -12,7 +12,7 @@ cleanup() {
 }
 trap cleanup EXIT
 . "$(dirname "${BASH_SOURCE[0]}")/check.sh"
-needs Xvfb xdotool import convert
+needs Xvfb xdotool import convert wish8.6
 
 await() {  # await <condition>: up to ten seconds
   for _ in $(seq 100); do
@@ -41,6 +41,29 @@ gone() {
   check "$1: the program exits with status 0" test $? -eq 0
   pid=0
 }
+geometry() {  # geometry <window> X|Y|WIDTH|HEIGHT
+  xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n "s/^$2=//p"
+}
+# The text the program holds as the selection, read by a second Tk client.
+selected() { wish8.6 "$work/selection.tcl"; }
+# The text of the message window, selected with the mouse over its whole
+# width and height as a person would.
+messages() {
+  local w
+  w=$(window '^Messages$')
+  [ -n "$w" ] || return
+  xdotool mousemove --window "$w" 3 3 mousedown 1 \
+    mousemove --window "$w" $(($(geometry "$w" WIDTH) - 20)) $(($(geometry "$w" HEIGHT) - 3)) mouseup 1
+  selected
+}
+# shows <line>: the message window holds the line.
+shows() { messages | grep -xF -- "$1" >/dev/null; }
+# A note under an entry is a band in the window, red on light yellow;
+# its text is in the message window too.
+noteShown() {
+  import -window root "$work/notes.png" 2>/dev/null && test "$(pixels "$work/notes.png" '#ffffe0')" -gt 0
+}
+
 # only <grep patterns...>: no line on the program's standard error but
 # those the patterns match.
 only() { test "$(grep -cv "$@" "$work/stderr")" -eq 0; }
@@ -57,4 +80,5 @@ mkdir -p "$HOME"
 # process: that is the library's memory, not a leak of the program's.
 echo "leak:libfontconfig.so" >"$work/lsan.supp"
 export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+echo 'wm withdraw .; puts [selection get]; exit' >"$work/selection.tcl"
 cd "$work" || exit 1

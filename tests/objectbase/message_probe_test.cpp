@@ -207,11 +207,14 @@ TEST_F(MessageProbeTest, ObjectNamesResolveOnlyToLiveObjects) {
   msg::drop(probe);
 }
 
-TEST_F(MessageProbeTest, NumbersWithTrailingTextWarn) {
+// Refused text leaves the argument unset, so that no call is made with a
+// value the person did not give.
+TEST_F(MessageProbeTest, NumbersWithTrailingTextWarnAndLeaveTheArgumentUnset) {
   id probe = messageProbe("t_moveX:y:");
+  msg::setArg_ToString(probe, 0, "7");
   const std::string out = report::capturedStderr([&] { msg::setArg_ToString(probe, 0, "12abc"); });
   EXPECT_EQ(out, report::warning("Error scanning for value in string 12abc\n"));
-  EXPECT_EQ(msg::getArg(probe, 0).val.sint, 12);
+  EXPECT_EQ(msg::getArg(probe, 0).type, fcall_type_void);
   EXPECT_DEATH(msg::setArg_ToString(probe, 2, "1"), "setArg:ToString:");
   EXPECT_DEATH(msg::setArg_ToUnsigned(probe, -1, 1), "setArg:ToUnsigned:");
   EXPECT_DEATH(msg::getArg(probe, 2), "getArg:");

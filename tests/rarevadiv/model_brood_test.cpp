@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <regex>
 #include <set>
@@ -362,6 +363,36 @@ TEST(ModelBrood, ToggleRandomizedOrder) {
   msg::drop(model);
 }
 
+// Parameters that only buildObjects reads, edited in a probe display once
+// the model is built, are told to take effect only then; the update order
+// and the heat's two rates are applied. Before the build nothing is said.
+TEST(ModelBrood, EditsAfterTheBuildAreAppliedOrTold) {
+  WarmlingModelBrood* unbuilt = newModel();
+  EXPECT_EQ(report::capturedStderr([&] { msg::variableEdited(unbuilt, "numBugs"); }), "");
+  msg::drop(unbuilt);
+
+  ModelRun run;
+  for (const char* variable : {"numBugs", "worldXSize", "maxIdealTemp", "randomMoveProbability"}) {
+    SCOPED_TRACE(variable);
+    const std::string told = report::capturedStderr([&] { msg::variableEdited(run.model, variable); });
+    EXPECT_NE(told.find(std::string(variable) + " takes effect only when the model is built, and this model is "
+                                                "built already.\n"),
+              std::string::npos)
+        << told;
+  }
+  run.model->randomizeWarmlingUpdateOrder = YES;
+  run.model->evaporationRate = 0.5;
+  run.model->diffuseConstant = 0.25;
+  const std::string applied = report::capturedStderr([&] {
+    for (const char* variable : {"randomizeWarmlingUpdateOrder", "evaporationRate", "diffuseConstant"})
+      msg::variableEdited(run.model, variable);
+  });
+  EXPECT_EQ(applied, "");
+  EXPECT_EQ(msg::getDefaultOrder(run.model->actionForEach), Randomized);
+  EXPECT_EQ(run.model->heat->evaporationRate, 0.5);
+  EXPECT_EQ(run.model->heat->diffusionConstant, 0.25);
+}
+
 // The population is made once, at buildObjects: numBugs changed later (as
 // in a probe display) makes no difference; 0 makes none, and the
 // lattice still steps.
@@ -415,6 +446,49 @@ TEST(ModelBrood, ParametersTheModelCapsAreBuiltWithAWarning) {
     const std::vector<int> heat = run->heat();
     EXPECT_EQ(*std::max_element(heat.begin(), heat.end()), c.count ? maxHeat : 0);
   }
+}
+
+// Ideal temperatures that no cell can have are built and run: such
+// warmlings are never content, and seek heat (above the hottest) or cold
+// (below 0). One warning says so.
+TEST(ModelBrood, IdealTemperaturesBeyondTheCellsHeatsAreBuiltAndNeverContent) {
+  const struct {
+    const char* what;
+    int min, max;
+    const char* warning;
+  } cases[] = {
+      {"above the hottest", 35000, 40000, "Ideal temperatures 35000..40000 reach beyond the heats of the cells"},
+      {"below 0", -9000, -1, "Ideal temperatures -9000..-1 reach beyond the heats of the cells"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<ModelRun> run;
+    const std::string reports = report::capturedStderr([&] {
+      run.emplace([&](WarmlingModelBrood& m) {
+        m.minIdealTemp = c.min;
+        m.maxIdealTemp = c.max;
+      });
+    });
+    EXPECT_EQ(reports.find("*** event raised"), reports.rfind("*** event raised")) << "one warning";
+    EXPECT_NE(reports.find(c.warning), std::string::npos) << reports;
+    const std::string later = report::capturedStderr([&] { run->steps(20); });
+    EXPECT_EQ(later, "");
+    for (Warmling* w : run->warmlings()) {
+      EXPECT_TRUE(w->idealTemperature >= c.min && w->idealTemperature <= c.max);
+      EXPECT_GT(msg::getUnhappiness(w), c.min > maxHeat ? (c.min - maxHeat) / 32767.0 - 1e-12 : 0.0);
+    }
+  }
+  // Seeking heat: the warmlings gather where it is hottest, so the average
+  // heat under them is above the lattice's.
+  ModelRun hot([](WarmlingModelBrood& m) {
+    m.minIdealTemp = 40000;
+    m.maxIdealTemp = 40000;
+  });
+  hot.steps(60);
+  const std::vector<int> heat = hot.heat();
+  double under = 0;
+  for (Warmling* w : hot.warmlings()) under += heat[w->y * 80 + w->x];
+  EXPECT_GT(under / hot.warmlings().size(), std::accumulate(heat.begin(), heat.end(), 0.0) / heat.size());
 }
 
 // An added warmling joins the list and the step from then on; placing it
@@ -484,10 +558,6 @@ TEST(ModelBroodDeathTest, ParametersTheLatticesCannotTake) {
        "The output heats must not be negative, not -1..10000.\n"},
       {"negative heat as the upper bound", [](WarmlingModelBrood& m) { m.maxOutputHeat = -1; },
        "The output heats must not be negative, not 3000..-1.\n"},
-      {"an ideal beyond the hottest", [](WarmlingModelBrood& m) { m.maxIdealTemp = 40000; },
-       "The ideal temperatures must lie within 0..32767, not 17000..40000.\n"},
-      {"a negative ideal", [](WarmlingModelBrood& m) { m.minIdealTemp = -1; },
-       "The ideal temperatures must lie within 0..32767, not -1..31000.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -537,7 +607,7 @@ TEST(ModelBroodDeathTest, ValuesSetInAWarmlingsProbeDisplay) {
     Dropped dropped;
     const char* warning;  // a pattern
   };
-  const char* const warmling = "Warmling@0x[0-9a-f]+: ";
+  const char* const warmling = "Warmling: ";
   const Case cases[] = {
       {"x", "-1", none, "x -1 is out of range; it is set to [0-9]+, where its cell is"},
       {"x", "100000", none, "x 100000 is out of range; it is set to [0-9]+, where its cell is"},
@@ -547,16 +617,10 @@ TEST(ModelBroodDeathTest, ValuesSetInAWarmlingsProbeDisplay) {
       {"worldYSize", "0", none, "worldYSize 0 is out of range; it is set to 80, the height of its world"},
       {"worldXSize", "100000", none, "worldXSize 100000 is out of range; it is set to 80, the width of its world"},
       {"outputHeat", "-40000", none, "outputHeat -40000 is out of range; it is set to 0, the nearest heat"},
-      {"idealTemperature", "99999", none,
-       "idealTemperature 99999 is out of range; it is set to 32767, the nearest heat"},
-      {"idealTemperature", "-1", none, "idealTemperature -1 is out of range; it is set to 0, the nearest heat"},
-      {"world", nullptr, theModel,
-       "world WarmlingModelBrood@0x[0-9a-f]+ is not the model's; it is set back to Grid2d@0x[0-9a-f]+"},
-      {"world", nullptr, theHeat,
-       "world HeatSpace@0x[0-9a-f]+ is not the model's; it is set back to Grid2d@0x[0-9a-f]+"},
-      {"heat", nullptr, theModel,
-       "heat WarmlingModelBrood@0x[0-9a-f]+ is not the model's; it is set back to HeatSpace@0x[0-9a-f]+"},
-      {"heat", nullptr, theWorld, "heat Grid2d@0x[0-9a-f]+ is not the model's; it is set back to HeatSpace@0x[0-9a-f]+"},
+      {"world", nullptr, theModel, "world WarmlingModelBrood is not the model's; it is set back to Grid2d"},
+      {"world", nullptr, theHeat, "world HeatSpace is not the model's; it is set back to Grid2d"},
+      {"heat", nullptr, theModel, "heat WarmlingModelBrood is not the model's; it is set back to HeatSpace"},
+      {"heat", nullptr, theWorld, "heat Grid2d is not the model's; it is set back to HeatSpace"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.variable) + " " + (c.text ? c.text : "dropped"));
@@ -580,7 +644,7 @@ TEST(ModelBroodDeathTest, ValuesSetInAWarmlingsProbeDisplay) {
           const std::string later = report::capturedStderr([&] { run.steps(2); });
           const bool fit = w->world == run.model->world && w->heat == run.model->heat && w->worldXSize == 80 &&
                            w->worldYSize == 80 && msg::getObjectAtX_Y(run.model->world, w->x, w->y) == w &&
-                           w->outputHeat >= 0 && w->idealTemperature >= 0 && w->idealTemperature <= maxHeat;
+                           w->outputHeat >= 0;
           std::exit(fit && later.empty() ? 0 : 1);
         },
         testing::ExitedWithCode(0), std::string("function: -\\[Warmling step\\].*\n") + warmling + c.warning + "\\.\n");
@@ -604,6 +668,6 @@ TEST(ModelBroodDeathTest, AWarmlingWithoutAModelSitsOut) {
         std::exit(stray->x == 10 && stray->world == heat ? 0 : 1);
       },
       testing::ExitedWithCode(0),
-      "Warmling@0x[0-9a-f]+: world HeatSpace@0x[0-9a-f]+ and heat HeatSpace@0x[0-9a-f]+ are not a grid and a heat "
-      "lattice of one size; the warmling does not step\\.\n");
+      "Warmling: world HeatSpace and heat HeatSpace are not a grid and a heat lattice of one size; the warmling "
+      "does not step\\.\n");
 }

@@ -9,8 +9,10 @@
 #include "model/HeatSpace.h"
 #include "model/Warmling.h"
 #include "model/warmling_model.h"
+#include "objectbase/objectbase.h"
 #include "random/random.h"
 #include "space/report.h"
+#include "voduva/raster_messages.h"
 
 namespace {
 
@@ -45,6 +47,25 @@ struct ScriptedDraws : Object {
 REGISTER_CLASS(ScriptedDraws, Object,
   method<&ScriptedDraws::getIntegerWithMin_withMax>(msg::getIntegerWithMin_withMax),
   method<&ScriptedDraws::getDoubleWithMin_withMax>(msg::getDoubleWithMin_withMax))
+
+// A raster whose colormap holds colour 64 only, and the points drawn on it.
+struct OneColourMap : BroodObject {
+  BOOL colorIsSet(unsigned char index) { return index == 64; }
+};
+struct PointRaster : BroodObject {
+  id colormap;
+  int points;
+  id getColormap() { return colormap; }
+  id drawPointX_Y_Color(int, int, unsigned char) {
+    points++;
+    return this;
+  }
+};
+
+REGISTER_CLASS(OneColourMap, BroodObject, method<&OneColourMap::colorIsSet>(msg::colorIsSet))
+REGISTER_CLASS(PointRaster, BroodObject,
+  method<&PointRaster::getColormap>(msg::getColormap),
+  method<&PointRaster::drawPointX_Y_Color>(msg::drawPointX_Y_Color))
 
 const std::string pick(int last) { return "int 0 " + std::to_string(last); }
 const std::string chance = "double 0 1";
@@ -242,6 +263,60 @@ TEST_F(WarmlingStep, CreationErrors) {
                                ("(" + std::to_string(outside.first) + "," +
                                 std::to_string(outside.second) + ") is not a cell of the world\n")
                                    .c_str()));
+}
+
+// A placed warmling moved by setX:Y: (or by x or y typed in its probe
+// display) leaves its old cell; a cell another warmling took since stays
+// that warmling's.
+TEST_F(WarmlingStep, MovingAPlacedWarmlingLeavesNoGhost) {
+  place({1, 1}, 0, 0.0f, 0, {});
+  msg::setX_Y(warmling, 3, 4);
+  EXPECT_EQ(occupant({1, 1}), nil);
+  EXPECT_EQ(occupant({3, 4}), warmling);
+  occupy({{3, 4}});  // another object took the cell, as at a build
+  msg::setX_Y(warmling, 0, 0);
+  EXPECT_EQ(occupant({3, 4}), others.back());
+  EXPECT_EQ(occupant({0, 0}), warmling);
+
+  for (const char* variable : {"x", "y"}) {
+    id probe = msg::getProbeForVariable_inClass(probeLibrary, variable, warmling->isa);
+    const Cell from = position();
+    ASSERT_TRUE(msg::setData_ToString(probe, warmling, "2"));
+    msg::variableEdited(warmling, variable);
+    EXPECT_EQ(occupant(from), nil) << variable;
+    EXPECT_EQ(occupant(position()), warmling) << variable;
+  }
+  EXPECT_EQ(position(), (Cell{2, 2}));
+}
+
+// A colour the colormap lacks would draw the warmling unseen: drawing tells
+// it once, and setting it from a probe display tells it at once.
+TEST_F(WarmlingStep, AColourOutsideTheColormapIsTold) {
+  if (!objc_lookup_class("PointRaster")) {
+    objc_register_OneColourMap();
+    objc_register_PointRaster();
+  }
+  auto* raster = static_cast<PointRaster*>(msg::create(objc_get_class("PointRaster"), _obj_globalZone));
+  raster->colormap = msg::create(objc_get_class("OneColourMap"), _obj_globalZone);
+  place({1, 1}, 0, 0.0f, 0, {});
+  const std::string unseen = "Warmling: bugColor 200 is no colour of the raster's colormap; the warmling cannot be seen.\n";
+  msg::setBugColor(warmling, 64);
+  EXPECT_EQ(report::capturedStderr([&] { msg::drawSelfOn(warmling, raster); }), "");
+  msg::setBugColor(warmling, 200);
+  const std::string drawn = report::capturedStderr([&] {
+    for (int i = 0; i < 3; i++) msg::drawSelfOn(warmling, raster);
+  });
+  EXPECT_EQ(drawn.find(unseen), drawn.rfind(unseen)) << "told once";
+  EXPECT_NE(drawn.find(unseen), std::string::npos) << drawn;
+  EXPECT_EQ(raster->points, 4);
+  id probe = msg::getProbeForVariable_inClass(probeLibrary, "bugColor", warmling->isa);
+  for (const char* text : {"200", "64"}) {
+    ASSERT_TRUE(msg::setData_ToString(probe, warmling, text));
+    const std::string told = report::capturedStderr([&] { msg::variableEdited(warmling, "bugColor"); });
+    EXPECT_EQ(told.find(unseen) != std::string::npos, std::string(text) == "200") << told;
+  }
+  msg::drop(raster->colormap);
+  msg::drop(raster);
 }
 
 TEST_F(WarmlingStep, AddHeatWritesThePendingBufferUpToTheMaximum) {

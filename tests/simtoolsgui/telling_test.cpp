@@ -10,11 +10,15 @@
 #include "objectbase/objectbase.h"
 #include "probe_fixture.h"
 #include "simtoolsgui/ProbeDisplayManager.h"
+#include "simtoolsgui/MessageProbeWidget.h"
+#include "simtoolsgui/VarProbeWidget.h"
 #include "voduva/MessageWindow.h"
 #include "voduva/voduva.h"
 
 namespace msg {
 inline const Message<id()> t_grumble{"t_grumble"};
+inline const Message<id(int)> t_refuse{"t_refuse:"};
+inline const Message<id(id)> t_grumbleAt{"t_grumbleAt:"};
 }  // namespace msg
 
 // A method that does nothing but complain, as a model's method does when
@@ -24,9 +28,21 @@ struct Grumbler : BroodObject {
     raiseAt(WarningMessage, "-[Grumbler grumble]", "grumble: nothing %s.\n", "done");
     return this;
   }
+  // Another object told to grumble, as a warmling tells a raster to draw:
+  // one dropped here that cannot is an error.
+  id grumbleAt(id other) {
+    msg::t_grumble(other);
+    return this;
+  }
+  // An error, as a model's method raises for an argument it cannot take.
+  id refuse(int n) {
+    raiseAt(InvalidArgument, "-[Grumbler refuse:]", "%d is not a cell of the world\n", n);
+    return this;
+  }
 };
 
-REGISTER_CLASS(Grumbler, BroodObject, method<&Grumbler::grumble>(msg::t_grumble))
+REGISTER_CLASS(Grumbler, BroodObject, method<&Grumbler::grumble>(msg::t_grumble),
+               method<&Grumbler::refuse>(msg::t_refuse), method<&Grumbler::grumbleAt>(msg::t_grumbleAt))
 
 namespace {
 
@@ -36,13 +52,20 @@ class TellingTest : public ProbeTest {
     ProbeTest::SetUp();
     if (!objc_lookup_class("Grumbler")) objc_register_Grumbler();
     tcl("destroy .voduvaMessages");
+    SetUpNoteParts();
   }
 
   std::string messages() { return tcl("if {[winfo exists .voduvaMessages]} {.voduvaMessages.text get 1.0 end-1c}"); }
   // The note of the display's window, or "" when there is none.
   std::string noteOf(id display) {
-    const std::string note = std::string(msg::getWidgetName(msg::getTopLevel(display))) + ".voduvaNote";
-    return tcl("if {[winfo exists " + note + "]} {" + note + ".text cget -text}");
+    const std::string parts = "[noteParts " + topOf(display) + "]";
+    return tcl("if {[llength " + parts + "]} {[lindex " + parts + " 0] cget -text}");
+  }
+  std::string topOf(id display) { return msg::getWidgetName(msg::getTopLevel(display)); }
+  // A note is a label inside the window, with the room beside it in a
+  // display of two columns.
+  void SetUpNoteParts() {
+    tcl("proc noteParts {top} {if {[info exists ::voduva_noted($top)]} {return $::voduva_noted($top)}; return {}}");
   }
 };
 
@@ -87,9 +110,9 @@ TEST_F(TellingTest, RefusedTextIsNotedUnderItsEntryUntilThePersonTypesAgain) {
     const char* typed;
     const char* note;
   } cases[] = {
-      {"forty", "Not set: Error scanning for value in string forty"},
+      {"forty", "Not set: Error scanning for value in string forty\n> variable i of Gadget"},
       {"12", ""},
-      {"x1", "Not set: Error scanning for value in string x1"},
+      {"x1", "Not set: Error scanning for value in string x1\n> variable i of Gadget"},
   };
   for (const auto& c : cases) {
     testing::internal::CaptureStderr();
@@ -98,13 +121,21 @@ TEST_F(TellingTest, RefusedTextIsNotedUnderItsEntryUntilThePersonTypesAgain) {
     EXPECT_EQ(noteOf(display), c.note) << c.typed;
   }
   EXPECT_EQ(g->i, 12);
-  EXPECT_EQ(messages(), "Error scanning for value in string forty\nError scanning for value in string x1");
-  // The note lies under the entry's row, across the window.
-  const std::string note = std::string(msg::getWidgetName(msg::getTopLevel(display))) + ".voduvaNote";
+  EXPECT_EQ(messages(),
+            "Error scanning for value in string forty\n> variable i of Gadget\n"
+            "Error scanning for value in string x1\n> variable i of Gadget");
+  // The note is part of the display, right under the entry; the next row
+  // moves down, its name beside its value, and nothing covers it.
+  const std::string note = tcl("lindex [noteParts " + topOf(display) + "] 0");
+  const std::string next = entryOf(display, "u");
+  const std::string nextLabel = msg::getWidgetName(static_cast<VarProbeWidget*>(rowOf(display, "u"))->myLabel);
   tcl("update");
+  EXPECT_EQ(tcl("winfo toplevel " + note), topOf(display));
   EXPECT_EQ(tcl("expr {[winfo rooty " + note + "] == [winfo rooty " + entry + "] + [winfo height " + entry + "]}"),
             "1");
-  EXPECT_EQ(tcl("winfo rootx " + note), tcl("winfo rootx " + std::string(msg::getWidgetName(msg::getTopLevel(display)))));
+  EXPECT_EQ(tcl("expr {[winfo rooty " + next + "] >= [winfo rooty " + note + "] + [winfo height " + note + "]}"),
+            "1");
+  EXPECT_EQ(tcl("expr {[winfo rooty " + nextLabel + "] == [winfo rooty " + next + "]}"), "1");
   tcl("focus -force " + entry + "; update; event generate " + entry + " <KeyPress> -keysym x");
   EXPECT_EQ(noteOf(display), "");
   msg::drop(g);
@@ -155,6 +186,67 @@ TEST_F(TellingTest, CallThatWarnsIsNotedUnderItsResult) {
   EXPECT_EQ(noteOf(other), "Not called: type a value here first.");
   msg::drop(g);
   msg::drop(grumbler);
+}
+
+// An error raised by a call made from a display abandons the call, not the
+// run: the report is on the terminal, the error in the message window and
+// next to the result, which is cleared. Return in the argument presses the
+// method's button.
+TEST_F(TellingTest, AnErrorRaisedByACallIsShownAndTheRunGoesOn) {
+  id grumbler = msg::create(objc_get_class("Grumbler"), _obj_globalZone);
+  id display = fullDisplay(grumbler);
+  const std::string result = slotOf(display, "t_refuse:", -1);
+  tcl(result + " configure -state normal; " + result + " insert 0 stale; " + result + " configure -state disabled");
+  testing::internal::CaptureStderr();
+  type(slotOf(display, "t_refuse:", 1), "-1");
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("*** event raised for error: InvalidArgument\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("-1 is not a cell of the world\n*** call abandoned; execution continuing...\n"),
+            std::string::npos)
+      << report;
+  const char* told = "t_refuse: was abandoned: -1 is not a cell of the world";
+  EXPECT_EQ(messages(), told);
+  EXPECT_EQ(noteOf(display), told);
+  EXPECT_EQ(tcl(result + " get"), "");
+  EXPECT_EQ(_obj_errorHook, nullptr);
+  // The display still works.
+  testing::internal::CaptureStderr();
+  tcl(slotOf(display, "t_grumble", 0) + " invoke");
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(noteOf(display), "grumble: nothing done.");
+
+  // An object dropped on the argument that does not recognize what the
+  // method sends it.
+  Gadget* g = newGadget();
+  auto* row = static_cast<MessageProbeWidget*>(rowOf(display, "t_grumbleAt:"));
+  msg::setArg_ToString(row->myProbe, 0, msg::getObjectName(g));
+  tcl(slotOf(display, "t_grumbleAt:", 1) + " configure -state normal; " + slotOf(display, "t_grumbleAt:", 1) +
+      " insert 0 Gadget");
+  testing::internal::CaptureStderr();
+  tcl(slotOf(display, "t_grumbleAt:", 0) + " invoke");
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(noteOf(display).rfind("t_grumbleAt: was abandoned: ", 0), 0u) << noteOf(display);
+  EXPECT_NE(noteOf(display).find("does not recognize t_grumble"), std::string::npos) << noteOf(display);
+  msg::drop(g);
+  msg::drop(grumbler);
+}
+
+// Text an argument refuses is told, naming the argument, and no call is
+// made with it.
+TEST_F(TellingTest, ACallWithRefusedArgumentTextIsNotMade) {
+  Gadget* g = newGadget();
+  id display = fullDisplay(g);
+  tcl(slotOf(display, "setX:Y:", 3) + " insert 0 5");
+  testing::internal::CaptureStderr();
+  type(slotOf(display, "setX:Y:", 1), "abc");
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g->calls, 0);
+  EXPECT_EQ(noteOf(display), "Not called: Error scanning for value in string abc\n> argument setX: of setX:Y: of Gadget");
+  type(slotOf(display, "setX:Y:", 1), "4");
+  EXPECT_EQ(g->calls, 1);
+  EXPECT_EQ(g->x, 4);
+  EXPECT_EQ(g->y, 5);
+  msg::drop(g);
 }
 
 }  // namespace
