@@ -69,7 +69,10 @@ noteShown() {
 only() { test "$(grep -cv "$@" "$work/stderr")" -eq 0; }
 
 exec 3>"$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
+# An X server resets when its last client leaves, and refuses the clients
+# that come during the reset: a program started after the one before it
+# quit would then find no display.
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 >/dev/null 2>&1 &
 server=$!
 exec 3>&-
 await 'test -s "$work/display"' || { echo "Xvfb did not start"; exit 1; }
