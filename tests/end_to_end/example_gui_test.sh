@@ -140,13 +140,7 @@ setApart
 check "the edited model runs step 0" await 'test "$(now)" = 0'
 shot "$work/raster-7.png"
 check "the seven wanderers edited in are drawn" test "$(yellow "$work/raster-7.png")" -eq 112
-press Start
-check "Start runs on" await 'test "$(now)" -gt 5'
-press Stop
-sleep 0.3
-held=$(now)
-sleep 0.5
-check "Stop holds the time" test "$(now)" = "$held"
+startThenStop
 [ -n "${EXAMPLE_GUI_SHOTS:-}" ] && import -window root "$EXAMPLE_GUI_SHOTS/stopped.png" 2>/dev/null
 press Quit
 ended "Quit after Stop"

@@ -24,12 +24,7 @@ read_entry() {  # read_entry <window> <x> <y>
 warmlings() { xdotool search --name '^Warmling$' 2>/dev/null | wc -l; }
 alive() { kill -0 "$pid" 2>/dev/null; }
 
-"$program" --show-current-time >"$work/stdout" 2>"$work/stderr" &
-pid=$!
-check "the run-control window opens" await 'test -n "$(controls)"'
-check "the model's display opens" await 'test -n "$(window "^WarmlingModelBrood$")"'
-[ -n "$(controls)" ] && [ -n "$(window '^WarmlingModelBrood$')" ] || { head -20 "$work/stderr"; finish; exit; }
-xdotool windowmove "$(controls)" 1150 0
+startWarmlings
 await 'test -n "$(window "^WarmlingObserverBrood$")"'
 xdotool windowmove "$(window '^WarmlingObserverBrood$')" 400 0
 model=$(window '^WarmlingModelBrood$')

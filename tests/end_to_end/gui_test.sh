@@ -103,13 +103,7 @@ shot "$graph" "$work/graph-1.png"
 # Each warmling is one cell, four by four pixels at zoom 4.
 check "the seven warmlings edited in are drawn green" test "$(pixels "$work/raster-1.png" '#00ff00')" -eq 112
 
-press Start
-check "Start runs on" await 'test "$(now)" -gt 5'
-press Stop
-sleep 0.3
-held=$(now)
-sleep 0.5
-check "Stop holds the time" test "$(now)" = "$held"
+startThenStop
 shot "$raster" "$work/raster-held.png"
 shot "$graph" "$work/graph-held.png"
 check "the raster changed while running" bash -c "! cmp -s '$work/raster-1.png' '$work/raster-held.png'"

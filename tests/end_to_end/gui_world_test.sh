@@ -30,12 +30,7 @@ place() {
 # start: the program, its run-control window aside and raised, as without
 # a window manager every window opens at 0,0; the observer's display too.
 start() {
-  "$program" --show-current-time >"$work/stdout" 2>"$work/stderr" &
-  pid=$!
-  check "the run-control window opens" await 'test -n "$(controls)"'
-  check "the model's display opens" await 'test -n "$(window "^WarmlingModelBrood$")"'
-  [ -n "$(controls)" ] && [ -n "$(window '^WarmlingModelBrood$')" ] || { head -20 "$work/stderr"; finish; exit; }
-  xdotool windowmove "$(controls)" 1150 0
+  startWarmlings
   xdotool windowraise "$(controls)"
   xdotool windowmove "$(window '^WarmlingObserverBrood$')" 400 0 2>/dev/null
 }

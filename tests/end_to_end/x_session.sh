@@ -29,6 +29,27 @@ press() {  # press <button>: the run-control buttons stand 36 pixels apart
   xdotool mousemove --window "$(controls)" 60 $((row * 36 + 18)) click 1
 }
 now() { xdotool getwindowname "$(controls)" 2>/dev/null; }
+# Start runs on, and Stop holds the time ($held) within the step it is
+# pressed in.
+startThenStop() {
+  press Start
+  check "Start runs on" await 'test "$(now)" -gt 5'
+  press Stop
+  sleep 0.3
+  held=$(now)
+  sleep 0.5
+  check "Stop holds the time" test "$(now)" = "$held"
+}
+# startWarmlings: the warmling program with its run-control window aside,
+# or, when its windows do not come, the end of the script with its report.
+startWarmlings() {
+  "$program" --show-current-time >"$work/stdout" 2>"$work/stderr" &
+  pid=$!
+  check "the run-control window opens" await 'test -n "$(controls)"'
+  check "the model's display opens" await 'test -n "$(window "^WarmlingModelBrood$")"'
+  [ -n "$(controls)" ] && [ -n "$(window '^WarmlingModelBrood$')" ] || { head -20 "$work/stderr"; finish; exit; }
+  xdotool windowmove "$(controls)" 1150 0
+}
 # The number of pixels of the colour in the picture.
 pixels() {  # pixels <png> <colour>
   convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
