@@ -18,6 +18,7 @@
 #include "simtoolsgui/CompleteProbeDisplay.h"
 #include "simtoolsgui/ProbeDisplayManager.h"
 #include "simtoolsgui/SimpleProbeDisplay.h"
+#include "simtoolsgui/probe_rows.h"
 #include "voduva/ArchivedGeometryWidget.h"
 #include "voduva/ClassDisplayHideButton.h"
 #include "voduva/voduva.h"
@@ -393,6 +394,49 @@ TEST_F(ProbeTest, RefreshOfUnchangedValuesEvaluatesNoTcl) {
   EXPECT_EQ(tcl(entryOf(display, "friendObject") + " get"), msg::getDisplayName(g));
   EXPECT_EQ(tcl(entryOf(display, "friendObject") + " cget -state"), "disabled");
   g->friendObject = nil;
+  msg::drop(g);
+}
+
+// Whatever changes between ticks, and whatever does not, every row of
+// every open display shows after the tick what its probe reads now: the
+// rows that skip unchanged values are checked against reading them all.
+TEST_F(ProbeTest, EveryRefreshShowsWhatTheProbesRead) {
+  Gadget* g = newGadget();
+  // Friends whose names are as long as each other's.
+  Gadget* friends[] = {newGadget(), newGadget()};
+  msg::setDisplayName(friends[0], "north");
+  msg::setDisplayName(friends[1], "south");
+  id displays[] = {fullDisplay(g), fullDisplay(g)};
+  const char* const variables[] = {"flag", "uc", "i", "u", "ll", "f", "d", "text", "friendObject"};
+  const char* const texts[] = {"", "one", "two words", "one"};
+  std::srand(7);
+  for (int tick = 0; tick < 60; tick++) {
+    // Some ticks change nothing; others a few variables, some back to a
+    // value shown before.
+    for (int k = std::rand() % 4; k > 0; k--) switch (std::rand() % 8) {
+        case 0: g->flag = !g->flag; break;
+        case 1: g->uc = static_cast<unsigned char>(std::rand()); break;
+        case 2: g->i = std::rand() % 3 - 1; break;
+        case 3: g->u = static_cast<unsigned>(std::rand()) % 3; break;
+        case 4: g->ll = -static_cast<long long>(std::rand()) * 4096; break;
+        case 5: g->f = static_cast<float>(std::rand() % 5) / 4; break;
+        case 6: g->d = (std::rand() % 2) ? 0.1 : 1e300; break;
+        case 7:
+          g->text = texts[std::rand() % 4];
+          g->friendObject = (std::rand() % 3) ? friends[std::rand() % 2] : nil;
+          break;
+      }
+    msg::update(probeDisplayManager);
+    for (const char* variable : variables) {
+      char expected[ProbeValueTextSize];
+      msg::probeAsString_Buffer(msg::getProbeForVariable_inClass(probeLibrary, variable, g->isa), g, expected);
+      for (id display : displays)
+        ASSERT_EQ(tcl(entryOf(display, variable) + " get"), expected) << variable << " at tick " << tick;
+    }
+  }
+  g->friendObject = nil;
+  g->text = nullptr;
+  for (Gadget* f : friends) msg::drop(f);
   msg::drop(g);
 }
 
