@@ -329,6 +329,7 @@ void LispArchiver_c::load(const std::string& text) {
 // --- using ---
 
 void LispArchiver_c::put(const char* key, id object, BOOL deep) {
+  const ReportContext context([&] { return entryNote(key); });
   id streams = msg::getStreamMap(currentEntry());
   id zone = msg::getZone(streams);
   id stream = msg::createBegin(OutputStream, zone);

@@ -13,11 +13,10 @@ thread_local std::unordered_set<id> beingWritten;
 
 }  // namespace
 
-DeepWrite::DeepWrite(id written, const char* function, bool enter)
-    : object(written), active(enter), outer(innermost) {
+DeepWrite::DeepWrite(id written, const char* writer, bool enter)
+    : object(written), function(writer), active(enter), outer(innermost) {
   if (!active) return;
-  // The innermost frame wrote what leads back: it is the one to name.
-  if (!beingWritten.insert(object).second) innermost->refuse(object, function);
+  if (!beingWritten.insert(object).second) innermost->refuse(object);
   innermost = this;
 }
 
@@ -27,7 +26,7 @@ DeepWrite::~DeepWrite() {
   innermost = outer;
 }
 
-void DeepWrite::refuse(id again, const char* function) const {
+void DeepWrite::refuse(id again) const {
   std::string what = name ? std::string("variable `") + name + "'" : kind;
   if (!name && offset >= 0) what += " " + std::to_string(offset);
   raiseAt(SaveError, function,

@@ -9,9 +9,10 @@
 
 class DeepWrite {
  public:
-  // Raises SaveError, naming the function, when the object is already
-  // being written. A frame that is not active (a shallow form's, which
-  // writes no member's members) enters nothing.
+  // The object written by the function. When the object is already being
+  // written, SaveError is raised in the name of the innermost writer, the
+  // one that leads back. A frame that is not active (a shallow form's,
+  // which writes no member's members) enters nothing.
   DeepWrite(id object, const char* function, bool active = true);
   ~DeepWrite();
   DeepWrite(const DeepWrite&) = delete;
@@ -24,13 +25,14 @@ class DeepWrite {
 
  private:
   id object;
+  const char* function;
   bool active;
   const char* name = nullptr;
   const char* kind = "part";
   long offset = -1;
   DeepWrite* outer;
 
-  [[noreturn]] void refuse(id again, const char* function) const;
+  [[noreturn]] void refuse(id again) const;
 };
 
 // A group under the node, for writing. Under no node there is none: a deep
