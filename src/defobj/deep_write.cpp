@@ -8,7 +8,7 @@
 namespace {
 
 thread_local DeepWrite* innermost = nullptr;
-// The objects of the frames from the innermost outwards, for a quick test.
+// The objects of all the frames, for a quick test.
 thread_local std::unordered_set<id> beingWritten;
 
 }  // namespace
