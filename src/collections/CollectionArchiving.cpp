@@ -18,6 +18,7 @@
 #include "collections/collections.h"
 #include "collections/predicates.h"
 #include "collections/stream_messages.h"
+#include "defobj/deep_write.h"
 #include "defobj/defobj.h"
 #include "defobj/fcall_type.h"
 #include "defobj/hdf5In.h"
@@ -106,11 +107,16 @@ void setCompareFunctionByName(id map, const char* name) {
 }
 
 void writeList(List_any* list, id stream, BOOL deep) {
+  DeepWrite entered(list, "-[List(any) __lispOut::deep:]", deep);
   msg::catStartMakeInstance(stream, msg::getTypeName(list));
   msg::catSeparator(stream);
   id index = msg::begin(list, _obj_scratchZone);
-  for (id member = msg::next(index); msg::getLoc(index) == Member; member = msg::next(index))
-    if (member) writeObject(member, stream, deep);
+  unsigned offset = 0;
+  for (id member = msg::next(index); msg::getLoc(index) == Member; member = msg::next(index), offset++) {
+    if (!member) continue;
+    entered.part("member", offset);
+    writeObject(member, stream, deep);
+  }
   msg::drop(index);
   writeAttributes(list, stream);
   if (list->bits & BitIndexFromMemberLoc) {
@@ -121,16 +127,21 @@ void writeList(List_any* list, id stream, BOOL deep) {
 }
 
 void writeArray(Array_c* array, id stream, BOOL deep) {
+  DeepWrite entered(array, "-[Array(c) __lispOut::deep:]", deep);
   msg::catStartMakeInstance(stream, msg::getTypeName(array));
   msg::catSeparator(stream);
   if (array->bits & BitDefaultMember) {
     msg::catKeyword(stream, "default-value-set");
     msg::catSeparator(stream);
+    entered.part("default member");
     writeObject(array->getDefaultMember(), stream, deep);
   }
   msg::catSeparator(stream);
   for (unsigned i = 0; i < array->count; i++)
-    if (id member = array->block[i]) writeObject(member, stream, deep);
+    if (id member = array->block[i]) {
+      entered.part("member", i);
+      writeObject(member, stream, deep);
+    }
   writeAttributes(array, stream);
   msg::catEndExpr(stream);
 }
@@ -145,10 +156,13 @@ void writeMapKey(compare_t function, id key, id stream, BOOL deep) {
 }
 
 void writeMap(Map_c* map, id stream, BOOL deep) {
+  DeepWrite entered(map, "-[Map(c) __lispOut::deep:]", deep);
   msg::catStartMakeInstance(stream, msg::getTypeName(map));
   id index = msg::begin(map, _obj_scratchZone);
   id key;
+  unsigned offset = 0;
   for (id member = msg::next_(index, &key); msg::getLoc(index) == Member; member = msg::next_(index, &key)) {
+    entered.part("entry", offset++);
     msg::catSeparator(stream);
     msg::catStartCons(stream);
     msg::catSeparator(stream);
@@ -185,22 +199,27 @@ id readMapKey(Map_c* map, id node) {
 
 // --- HDF5 ---
 
-// A node under the parent, for writing: a group, or a record dataset of
-// the type and count.
-id makeWriteNode(id parent, const char* name, id recordType = nil, unsigned count = 0) {
+// A record dataset of the type and count under the parent, for writing.
+id makeRecordDataset(id parent, const char* name, id recordType, unsigned count) {
   id node = msg::createBegin(HDF5, msg::getZone(parent));
   msg::setName(node, name);
   msg::setWriteFlag(node, YES);
   msg::setParent(node, parent);
-  if (recordType) {
-    msg::setCompoundType(node, recordType);
-    msg::setCount(node, count);
-  }
+  msg::setCompoundType(node, recordType);
+  msg::setCount(node, count);
   return msg::createEnd(node);
 }
 
+// The member's deep form in a group of its own under the parent.
+void hdf5WriteChild(id parent, const char* name, id member) {
+  id child = groupForWriting(parent, name);
+  msg::hdf5OutDeep(member, child);
+  msg::drop(child);
+}
+
 // Each non-nil member in a group named by its offset.
-void hdf5WriteMembersDeep(id collection, id node) {
+void hdf5WriteMembersDeep(id collection, id node, const char* function) {
+  DeepWrite entered(collection, function);
   msg::storeTypeName(node, msg::getTypeName(collection));
   unsigned offset = 0;
   id index = msg::begin(collection, _obj_scratchZone);
@@ -208,9 +227,8 @@ void hdf5WriteMembersDeep(id collection, id node) {
     if (!member) continue;
     char name[16];
     std::snprintf(name, sizeof name, "%u", offset);
-    id child = makeWriteNode(node, name);
-    msg::hdf5OutDeep(member, child);
-    msg::drop(child);
+    entered.part("member", offset);
+    hdf5WriteChild(node, name, member);
   }
   msg::drop(index);
 }
@@ -233,7 +251,7 @@ void hdf5WriteMembersShallow(id collection, id node, const char* function, const
   id recordType = msg::createBegin(HDF5CompoundType, zone);
   msg::setPrototype(recordType, first);
   recordType = msg::createEnd(recordType);
-  id dataset = makeWriteNode(node, msg::getHDF5Name(node), recordType, count);
+  id dataset = makeRecordDataset(node, msg::getHDF5Name(node), recordType, count);
   msg::storeTypeName(dataset, msg::getTypeName(collection));
   msg::storeComponentTypeName(dataset, msg::getTypeName(first));
   label(dataset, nil, 0u, true);
@@ -274,6 +292,23 @@ void hdf5ReadChildren(id node, id zone, F&& take) {
     return 0;
   };
   msg::iterate(node, &visit);
+}
+
+// The children of a group node of a list or an array, in the order of the
+// offsets that name them: a group lists its children by name, so "10"
+// before "2".
+std::vector<id> hdf5ReadMembersInOrder(id node, id zone, const char* function, const char* kind) {
+  std::vector<std::pair<unsigned long, id>> members;
+  hdf5ReadChildren(node, zone, [&](const char* name, id object) {
+    char* end;
+    const unsigned long offset = std::strtoul(name, &end, 10);
+    if (!*name || *end) raiseAt(LoadError, function, "%s member `%s' is not named by an offset\n", kind, name);
+    members.emplace_back(offset, object);
+  });
+  std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<id> ordered;
+  for (const auto& member : members) ordered.push_back(member.second);
+  return ordered;
 }
 
 // Each entry of the map with its offset.
@@ -363,7 +398,7 @@ id List_any::lispIn(id expr) {
   return this;
 }
 
-void List_any::hdf5OutDeep(id node) { hdf5WriteMembersDeep(this, node); }
+void List_any::hdf5OutDeep(id node) { hdf5WriteMembersDeep(this, node, "-[List(any) _hdf5OutDeep:]"); }
 
 void List_any::hdf5OutShallow(id node) {
   hdf5WriteMembersShallow(this, node, "-[List(any) _hdf5OutShallow:]",
@@ -377,7 +412,8 @@ id List_any::hdf5In(id node) {
   if (msg::getDatasetFlag(node))
     hdf5ReadRecords(node, getZone(), [&](unsigned, id object) { msg::addLast(this, object); });
   else
-    hdf5ReadChildren(node, getZone(), [&](const char*, id object) { msg::addLast(this, object); });
+    for (id member : hdf5ReadMembersInOrder(node, getZone(), "-[List(any) _hdf5In:]", "list"))
+      msg::addLast(this, member);
   return this;
 }
 
@@ -409,7 +445,7 @@ id Array_c::lispIn(id expr) {
   return this;
 }
 
-void Array_c::hdf5OutDeep(id node) { hdf5WriteMembersDeep(this, node); }
+void Array_c::hdf5OutDeep(id node) { hdf5WriteMembersDeep(this, node, "-[Array(c) _hdf5OutDeep:]"); }
 
 void Array_c::hdf5OutShallow(id node) {
   hdf5WriteMembersShallow(this, node, "-[Array(c) _hdf5OutShallow:]",
@@ -419,26 +455,17 @@ void Array_c::hdf5OutShallow(id node) {
                           });
 }
 
-// One slot per record, or per child in the order of the offsets that
-// name them (a group lists its children by name, so "10" before "2").
+// One slot per record, or per child in the order of its offset.
 id Array_c::hdf5In(id node) {
   if (msg::getDatasetFlag(node)) {
     msg::setCount(this, msg::getCount(node));
     hdf5ReadRecords(node, getZone(), [&](unsigned record, id object) { msg::atOffset_put(this, record, object); });
     return this;
   }
-  std::vector<std::pair<unsigned long, id>> members;
-  hdf5ReadChildren(node, getZone(), [&](const char* name, id object) {
-    char* end;
-    const unsigned long offset = std::strtoul(name, &end, 10);
-    if (!*name || *end)
-      raiseAt(LoadError, "-[Array(c) _hdf5In:]", "array member `%s' is not named by an offset\n", name);
-    members.emplace_back(offset, object);
-  });
-  std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const std::vector<id> members = hdf5ReadMembersInOrder(node, getZone(), "-[Array(c) _hdf5In:]", "array");
   msg::setCount(this, static_cast<unsigned>(members.size()));
   unsigned slot = 0;
-  for (const auto& member : members) msg::atOffset_put(this, slot++, member.second);
+  for (id member : members) msg::atOffset_put(this, slot++, member);
   return this;
 }
 
@@ -489,28 +516,30 @@ id Map_c::hdf5InCreate(id node) {
 }
 
 void Map_c::hdf5OutDeep(id node) {
+  DeepWrite entered(this, "-[Map(c) _hdf5OutDeep:]");
   msg::storeTypeName(node, msg::getTypeName(this));
   const compare_t function = compareFunc;
-  const auto writeChild = [](id parent, const char* name, id object) {
-    id child = makeWriteNode(parent, name);
-    msg::hdf5OutDeep(object, child);
-    msg::drop(child);
+  const auto writeChild = [&](id parent, const char* name, id object, unsigned offset) {
+    entered.part("entry", offset);
+    hdf5WriteChild(parent, name, object);
   };
   if (function && function != compareIDs) {
     if (!wordKeys(function)) debugabort(__FILE_NAME__, __LINE__, "-[Map(c) _hdf5OutDeep:]");
     storeCompareFunction(this, node);
     char buffer[24];
-    forEachEntry(this, [&](id key, id member, unsigned) { writeChild(node, wordKeyName(function, key, buffer), member); });
+    forEachEntry(this, [&](id key, id member, unsigned offset) {
+      writeChild(node, wordKeyName(function, key, buffer), member, offset);
+    });
   } else if (allStringKeys(this)) {
     storeCompareFunction(this, node);
-    forEachEntry(this, [&](id key, id member, unsigned) { writeChild(node, msg::getC(key), member); });
+    forEachEntry(this, [&](id key, id member, unsigned offset) { writeChild(node, msg::getC(key), member, offset); });
   } else {
-    id keys = makeWriteNode(node, "keys"), values = makeWriteNode(node, "values");
+    id keys = groupForWriting(node, "keys"), values = groupForWriting(node, "values");
     forEachEntry(this, [&](id key, id member, unsigned offset) {
       char name[16];
       std::snprintf(name, sizeof name, "%u", offset);
-      writeChild(keys, name, key);
-      writeChild(values, name, member);
+      writeChild(keys, name, key, offset);
+      writeChild(values, name, member, offset);
     });
     msg::drop(keys);
     msg::drop(values);

@@ -176,6 +176,10 @@ id HDF5Archiver_c::writableController() {
 void HDF5Archiver_c::put(const char* key, id object, BOOL deep) {
   if (saveRefusal) return warnNotSaved("HDF5", PutFunction, saveRefusal);
   const ReportContext context([&] { return entryNote(key); });
+  // A deep form written into no node walks the objects without writing:
+  // what it refuses (objects that refer to each other) leaves the file as
+  // it was.
+  if (object && deep) msg::hdf5OutDeep(object, nil);
   id controller = writableController();
   if (!controller) return warnNotSaved("HDF5", PutFunction, "another program has it open");
   removeMember(controller, key);

@@ -329,14 +329,23 @@ void LispArchiver_c::load(const std::string& text) {
 // --- using ---
 
 void LispArchiver_c::put(const char* key, id object, BOOL deep) {
+  const ReportContext context([&] { return entryNote(key); });
   id streams = msg::getStreamMap(currentEntry());
   id zone = msg::getZone(streams);
   id stream = msg::createBegin(OutputStream, zone);
   msg::setExprFlag(stream, YES);
   stream = msg::createEnd(stream);
+  // The entry changes only when the form is whole: a refused one (objects
+  // that refer to each other) goes with its stream, also when a probe
+  // display takes the error back.
+  struct Unfinished {
+    id stream;
+    ~Unfinished() { msg::drop(stream); }
+  } unfinished{stream};
   if (!object) msg::catNil(stream);
   else if (deep) msg::lispOutDeep(object, stream);
   else msg::lispOutShallow(object, stream);
+  unfinished.stream = nil;
   id keyString = msg::create_setC(String, zone, key);
   if (msg::containsKey(streams, keyString)) {
     msg::drop(msg::at_replace(streams, keyString, stream));

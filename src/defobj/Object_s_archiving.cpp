@@ -4,6 +4,7 @@
 #include "collections/predicates.h"
 #include "defobj/Object_s.h"
 #include "defobj/archiving_messages.h"
+#include "defobj/deep_write.h"
 #include "defobj/hdf5In.h"
 #include "defobj/hdf5_messages.h"
 #include "defobj/lisp_array.h"
@@ -22,9 +23,13 @@ void Object_s::_lispOut__deep(id stream, BOOL deep) {
   msg::catEndMakeInstance(stream);
 }
 
+// A shallow form writes objects as nil, so only a deep one can meet this
+// object again.
 void Object_s::lispOutVars_deep(id stream, BOOL deep) {
+  DeepWrite entered(this, "-[Object(s) _lispOutVars:deep:]", deep);
   map_object_ivars(this, [&](const char* name, fcall_type_t type, void* address, unsigned rank,
                              const unsigned* dims) {
+    entered.variable(name);
     lispSaveKeyword(stream, name);
     if (rank > 0) lisp_process_array(rank, dims, type, address, stream, deep);
     else lisp_output_type(type, address, 0, stream, deep);
@@ -84,6 +89,7 @@ void Object_s::hdf5OutShallow(id node) {
 
 // Nil objects and strings have no form, so they leave no member.
 void Object_s::hdf5OutDeep(id node) {
+  DeepWrite entered(this, "-[Object(s) _hdf5OutDeep:]");
   msg::storeTypeName(node, msg::getTypeName(this));
   map_object_ivars(this, [&](const char* name, fcall_type_t type, void* address, unsigned rank,
                              const unsigned* dims) {
@@ -93,11 +99,8 @@ void Object_s::hdf5OutDeep(id node) {
       msg::storeAsDataset_typeName_type_rank_dims_ptr(node, name, nullptr, type, rank, dims, address);
       return;
     }
-    id group = msg::createBegin(HDF5, msg::getZone(node));
-    msg::setName(group, name);
-    msg::setWriteFlag(group, YES);
-    msg::setParent(group, node);
-    group = msg::createEnd(group);
+    entered.variable(name);
+    id group = groupForWriting(node, name);
     msg::hdf5OutDeep(*static_cast<id*>(address), group);
     msg::drop(group);
   });

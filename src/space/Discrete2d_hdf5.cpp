@@ -12,6 +12,7 @@
 
 #include "collections/collections.h"
 #include "defobj/Zone.h"
+#include "defobj/deep_write.h"
 #include "defobj/defobj.h"
 #include "defobj/hdf5In.h"
 #include "defobj/hdf5_messages.h"
@@ -55,14 +56,6 @@ void forEachRowName(id node, F&& visit) {
   for (unsigned i = 0; i < count; i++) visit(i, names[i]);
   for (unsigned i = 0; i < count; i++) msg::free(_obj_scratchZone, const_cast<char*>(names[i]));
   msg::free(msg::getZone(node), names);
-}
-
-id makeNode(id zone, id parent, const char* name) {
-  id node = msg::createBegin(HDF5, zone);
-  msg::setParent(node, parent);
-  msg::setWriteFlag(node, YES);
-  msg::setName(node, name);
-  return msg::createEnd(node);
 }
 
 // A member opened read-only, or nil when it is missing.
@@ -123,7 +116,7 @@ void Discrete2d::hdf5OutShallow(id node) {
 }
 
 void Discrete2d::hdf5OutCells(id node) {
-  id group = makeNode(msg::getZone(node), node, msg::getHDF5Name(node));
+  id group = groupForWriting(node, msg::getHDF5Name(node));
   msg::storeTypeName(group, msg::getTypeName(this));
   msg::setName(group, "ivars");
   BroodObject::hdf5OutShallow(group);
@@ -171,11 +164,11 @@ void Discrete2d::hdf5OutRecords(id node) {
 
 void Discrete2d::hdf5OutDeep(id node) {
   BroodObject::hdf5OutDeep(node);
-  id cells = makeNode(msg::getZone(node), node, "lattice");
+  id cells = groupForWriting(node, "lattice");
   forEachOccupant(true, "-[Discrete2d hdf5OutDeep:]", [&](id occupant, unsigned x, unsigned y) {
     char name[2 * sizeof "4294967295"];
     std::snprintf(name, sizeof name, "%u,%u", x, y);
-    id group = makeNode(msg::getZone(cells), cells, name);
+    id group = groupForWriting(cells, name);
     msg::hdf5OutDeep(occupant, group);
     msg::drop(group);
   });

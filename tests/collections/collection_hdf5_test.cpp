@@ -144,15 +144,22 @@ TEST_F(CollectionHDF5, EmptyShallowListsReadBackEmpty) {
   EXPECT_EQ(msg::getCount(back), 0u);
 }
 
-// Children are listed by name, "10" before "2"; the slots follow the offsets.
-TEST_F(CollectionHDF5, DeepArraysKeepTheOrderOfTheirOffsets) {
+// Children are listed by name, "10" before "2"; the members follow the
+// offsets.
+TEST_F(CollectionHDF5, DeepListsAndArraysKeepTheOrderOfTheirOffsets) {
   std::vector<int> counts;
   for (int i = 0; i < 12; i++) counts.push_back(100 + i);
-  write("array.h5", makeArray(counts), true);
-  id array = readBack("array.h5", false);
-  EXPECT_STREQ(msg::getTypeName(array), "Array");
-  EXPECT_EQ(msg::getCount(array), 12u);
-  EXPECT_EQ(countsOf(array), counts);
+  const struct {
+    const char* type;
+    id collection;
+  } cases[] = {{"List", makeList(counts)}, {"Array", makeArray(counts)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    write("ordered.h5", c.collection, true);
+    id back = readBack("ordered.h5", false);
+    EXPECT_STREQ(msg::getTypeName(back), c.type);
+    EXPECT_EQ(countsOf(back), counts);
+  }
 }
 
 id makeMap(compare_t function) {
@@ -314,6 +321,9 @@ TEST_F(CollectionHDF5, BadCollectionsAndFilesAreReported) {
       {"array member not named by an offset",
        [] { readMemberNamedFirst("Array", nullptr); },
        "-[Array(c) _hdf5In:]", "array member `first' is not named by an offset"},
+      {"list member not named by an offset",
+       [] { readMemberNamedFirst("List", nullptr); },
+       "-[List(any) _hdf5In:]", "list member `first' is not named by an offset"},
   };
   expectReports(cases);
 }

@@ -24,6 +24,7 @@
 #include "defobj/hdf5_support.h"
 #include "defobj/lispIn.h"
 #include "defobj/module.h"
+#include "defobj/rarevadiv_archives.h"
 #include "runtime/registration.h"
 
 namespace {
@@ -60,30 +61,8 @@ Stored* makeStored(int x, double y, const char* label, id inner = nil) {
   return s;
 }
 
-// Archivers of the application rarevadiv, whose home and data folder is
-// the test's folder.
-class HDF5Archivers : public HDF5Files {
+class HDF5Archivers : public RarevadivArchives {
  protected:
-  id savedArguments = arguments;
-  std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-
-  void SetUp() override {
-    HDF5Files::SetUp();
-    // The test's folder by a name that a death test's child, working in a
-    // folder of its own, reports alike.
-    setenv("HOME", ".", 1);
-    const char* argv[] = {"rarevadiv"};
-    arguments = msg::createArgc_Argv_appName_version_bugAddress_options_optionFunc_inhibitExecutableSearchFlag(
-        objc_get_class("Arguments_c"), 1, argv, "rarevadiv", nullptr, nullptr, nullptr, nullptr, YES);
-    msg::setDefaultAppDataPath(arguments, "./");
-  }
-
-  void TearDown() override {
-    arguments = savedArguments;
-    setenv("HOME", savedHome.c_str(), 1);
-    HDF5Files::TearDown();
-  }
-
   static id makeArchiver(BOOL system) {
     id archiver = msg::createBegin(HDF5Archiver, _obj_globalZone);
     if (system) {
