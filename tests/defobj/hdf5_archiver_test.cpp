@@ -694,4 +694,43 @@ TEST_F(HDF5Archivers, ProgramsPuttingAtOnceNeverEndAndNeverReadTheArchiveAsEmpty
   msg::drop(archiver);
 }
 
+// A start waits for another program that writes the file only a bounded
+// time: past it, the archive is left aside with a warning, and saves are
+// refused.
+TEST_F(HDF5Archivers, AWriterThatHoldsTheFilePastTheWaitLeavesItAside) {
+  storedClass();
+  {
+    id archiver = makeArchiver(YES);
+    msg::putDeep_object(archiver, "before", makeStored(1, 1, nullptr));
+    msg::drop(archiver);
+  }
+  const std::string before = fileBytes("broodArchiver.hdf");
+  {
+    OtherProgram writer("broodArchiver.hdf", H5F_ACC_RDWR);
+    ASSERT_TRUE(writer.opened);
+    testing::internal::CaptureStderr();
+    id archiver = makeArchiver(YES);
+    EXPECT_EQ(get(archiver, "before"), nullptr);
+    msg::putDeep_object(archiver, "p", makeStored(2, 2, nullptr));
+    msg::drop(archiver);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_HAS(report,
+               "\n> cannot open HDF5 archive ./broodArchiver.hdf: another program has been writing it for 5 seconds\n");
+    EXPECT_HAS(report, "\n> HDF5 archive ./broodArchiver.hdf is not saved: it could not be read at start (");
+  }
+  EXPECT_TRUE(fileBytes("broodArchiver.hdf") == before);
+}
+
+// A put into a file that cannot be made is refused with its cause, and
+// the library's own diagnostics stay off standard error.
+TEST_F(HDF5Archivers, APutIntoAMissingFolderIsRefusedWithItsCause) {
+  id archiver = msg::create_setPath(HDF5Archiver, _obj_globalZone, "missing/app.hdf");
+  testing::internal::CaptureStderr();
+  msg::putDeep_object(archiver, "p", makeStored(1, 1, nullptr));
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(report.rfind("*** event raised for warning: SaveWarning\n", 0), 0u) << report;
+  EXPECT_HAS(report, "\n> HDF5 archive missing/app.hdf is not saved: No such file or directory\n");
+  msg::drop(archiver);
+}
+
 }  // namespace
