@@ -126,14 +126,16 @@ namespace {
 HDF5File failureOf(int error) {
   struct Cause {
     bool locked = false;
-    bool systemCall = false;
+    bool refused = false;     // the open itself failed, the file unread
+    bool systemCall = false;  // ... in the system call of the file driver
     std::string detail;
   } cause;
   auto visit = [](unsigned depth, const H5E_error2_t* entry, void* data) -> herr_t {
     auto* c = static_cast<Cause*>(data);
     if (entry->min_num == H5E_CANTLOCKFILE) c->locked = true;
     if (depth == 0) {
-      c->systemCall = entry->min_num == H5E_CANTOPENFILE;
+      c->refused = entry->min_num == H5E_CANTOPENFILE;
+      c->systemCall = c->refused && entry->func_name && std::strncmp(entry->func_name, "H5FD", 4) == 0;
       const std::string text = entry->desc ? entry->desc : "";
       c->detail = text.substr(0, text.find('\n'));
     }
@@ -144,6 +146,7 @@ HDF5File failureOf(int error) {
   if (!cause.locked && diagnosticsAsked()) H5Eprint2(H5E_DEFAULT, stderr);
   if (cause.locked) return {-1, true, "another program has it open"};
   if (cause.systemCall && error) return {-1, false, std::strerror(error)};
+  if (cause.refused && !cause.detail.empty()) return {-1, false, cause.detail};
   return {-1, false, "not a readable HDF5 file (" + (cause.detail.empty() ? "no cause given" : cause.detail) + ")"};
 }
 

@@ -429,6 +429,13 @@ TEST_F(HDF5Nodes, AFileThatCannotBeMadeIsReportedWithItsCause) {
   const std::string file = path("missing/out.hdf");
   const std::string report = hdf5Error("SaveError", "-[HDF5(c) _createEnd]", "HDF5.cpp",
                                        "failed to open HDF5 file for r/w`" + file + "': No such file or directory");
+  // A file this program reads cannot be written meanwhile.
+  writeEarlierRun("read.hdf");
+  id reading = makeNode(nil, "read.hdf", NO);
+  EXPECT_DEATH(makeNode(nil, "read.hdf", YES),
+               hdf5Error("SaveError", "-[HDF5(c) _createEnd]", "HDF5.cpp",
+                         "failed to open HDF5 file for r/w`read.hdf': file is already open for read-only"));
+  msg::drop(reading);
   // The report is the first thing on standard error, or follows the
   // library's diagnostics.
   for (BOOL verbose : {NO, YES}) {
