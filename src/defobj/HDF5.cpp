@@ -3,11 +3,10 @@
 // for. Record datasets and vectors are in HDF5Records.cpp.
 #include "defobj/HDF5.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,22 @@ namespace {
 const char* const CreateEndFunction = "-[HDF5(c) _createEnd]";
 const char* const StoreFunction = "store";
 const char* const DropFunction = "-[HDF5(c) _drop]";
+
+// The files that file nodes of this run have opened for writing, by their
+// canonical paths.
+std::set<std::string>& filesWrittenThisRun() {
+  static std::set<std::string> files;
+  return files;
+}
+
+// The canonical path of the file, empty when there is none.
+std::string canonicalPath(const char* path) {
+  char* resolved = realpath(path, nullptr);
+  if (!resolved) return {};
+  const std::string text = resolved;
+  std::free(resolved);
+  return text;
+}
 
 hid_t pointSpace() {
   const hsize_t one = 1;
@@ -126,6 +141,7 @@ id HDF5_c::createBegin(Class cls, id zone) {
 void HDF5_c::setParent(id node) { parent = node; }
 void HDF5_c::setWriteFlag(BOOL flag) { writeFlag = flag; }
 void HDF5_c::setDatasetFlag(BOOL flag) { datasetFlag = flag; }
+void HDF5_c::setAppendFlag(BOOL flag) { appendFlag = flag; }
 
 // Values are always added as doubles, so a vector holds doubles.
 void HDF5_c::setExtensibleVectorType(unsigned type) {
@@ -169,16 +185,7 @@ hid_t HDF5_c::createDataset(hid_t type, hid_t space, hid_t creationList) {
 
 void HDF5_c::createForWriting() {
   if (!parent) {
-    hdf5_check_version(SaveError, CreateEndFunction);
-    // A file that exists but does not open is kept: only a missing one is
-    // created. Nothing but a regular file is opened, since a FIFO would
-    // block the open.
-    struct stat status;
-    if (stat(name, &status) == 0 && !S_ISREG(status.st_mode))
-      raiseAt(SaveError, CreateEndFunction, "failed to open HDF5 file for r/w`%s'\n", name);
-    loc_id = suppress_messages([&] { return H5Fopen(name, H5F_ACC_RDWR, H5P_DEFAULT); });
-    if (loc_id < 0 && access(name, F_OK) != 0) loc_id = H5Fcreate(name, H5F_ACC_EXCL, H5P_DEFAULT, H5P_DEFAULT);
-    if (loc_id < 0) raiseAt(SaveError, CreateEndFunction, "failed to open HDF5 file for r/w`%s'\n", name);
+    if (loc_id < 0) openFileForWriting();
   } else if (compoundType) {
     const hsize_t count = c_count;
     c_sid = H5Screate_simple(1, &count, nullptr);
@@ -188,7 +195,9 @@ void HDF5_c::createForWriting() {
     std::memset(c_rnbuf, 0, c_count * sizeof(char*));
   } else if (datasetFlag && isVector()) {
     vector_buf = static_cast<double*>(msg::alloc(getZone(), HDF5_VECTOR_BLOCK * sizeof(double)));
-    const hsize_t size = 1, unlimited = H5S_UNLIMITED, block = HDF5_VECTOR_BLOCK;
+    // Empty until a value is added: a vector that received none reads back
+    // empty.
+    const hsize_t size = 0, unlimited = H5S_UNLIMITED, block = HDF5_VECTOR_BLOCK;
     c_sid = H5Screate_simple(1, &size, &unlimited);
     if (c_sid < 0) raiseAt(SaveError, CreateEndFunction, "unable to create (vector) space\n");
     plist = chunk_deflate_plist(1, &block);
@@ -204,7 +213,21 @@ void HDF5_c::createForWriting() {
   }
 }
 
+// A run's output holds only that run's data: the first node of the run to
+// write a file starts it empty, unless told to append; later ones add to
+// what the run wrote. A file that is there but does not open is kept.
+void HDF5_c::openFileForWriting() {
+  const bool keep = appendFlag || filesWrittenThisRun().count(canonicalPath(name));
+  const HDF5File file = hdf5_open_file(name, keep ? HDF5Access::Write : HDF5Access::Truncate, SaveError,
+                                       CreateEndFunction);
+  if (file.id < 0)
+    raiseAt(SaveError, CreateEndFunction, "failed to open HDF5 file for r/w`%s': %s\n", name, file.failure.c_str());
+  loc_id = file.id;
+  filesWrittenThisRun().insert(canonicalPath(name));
+}
+
 bool HDF5_c::openForReading() {
+  if (!parent && loc_id >= 0) return true;
   if (!parent) {
     hdf5_check_version(LoadError, CreateEndFunction);
     if (!name || !archive_file_present(name, CreateEndFunction)) return false;
@@ -627,11 +650,13 @@ REGISTER_CLASS(HDF5_c, CreateDrop_s,
   ivar(&HDF5_c::c_rnnlen, "c_rnnlen"),
   ivar(&HDF5_c::c_rnmlen, "c_rnmlen"),
   ivar(&HDF5_c::c_rnbuf, "c_rnbuf"),
+  ivar(&HDF5_c::appendFlag, "appendFlag"),
   phase(Phase::Creating),
   classMethod<&HDF5_c::createBegin>(msg::createBegin),
   method<&HDF5_c::setParent>(msg::setParent),
   method<&HDF5_c::setWriteFlag>(msg::setWriteFlag),
   method<&HDF5_c::setDatasetFlag>(msg::setDatasetFlag),
+  method<&HDF5_c::setAppendFlag>(msg::setAppendFlag),
   method<&HDF5_c::setExtensibleVectorType>(msg::setExtensibleVectorType),
   method<&HDF5_c::setExtensibleDoubleVector>(msg::setExtensibleDoubleVector),
   method<&HDF5_c::setCompoundType>(msg::setCompoundType),

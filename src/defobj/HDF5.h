@@ -4,6 +4,9 @@
 // record dataset (one record per object, of an HDF5CompoundType) and an
 // extensible vector of doubles. Read-only nodes answer nil from createEnd
 // when their file or member is missing, which is how callers probe.
+// A file node for writing starts the file empty the first time the run
+// writes it, unless its append flag is set; a file node given an open file
+// (setId:) takes it as it is.
 #pragma once
 
 #include <hdf5.h>
@@ -34,12 +37,14 @@ struct HDF5_c : CreateDrop_s {
   unsigned long long c_rnnlen;  // digits of numbered row names
   unsigned long long c_rnmlen;  // longest given row name
   char** c_rnbuf;  // row names being written
+  BOOL appendFlag;  // a file for writing keeps what it holds from earlier runs
 
   // Creating.
   static id createBegin(Class cls, id zone);
   void setParent(id node);
   void setWriteFlag(BOOL flag);
   void setDatasetFlag(BOOL flag);
+  void setAppendFlag(BOOL flag);
   void setExtensibleVectorType(unsigned type);
   void setExtensibleDoubleVector();
   void setCompoundType(id type);
@@ -95,6 +100,7 @@ struct HDF5_c : CreateDrop_s {
   bool isPlaceholder() const;
   bool isVector() const { return vector_type != 0; }
   void createForWriting();
+  void openFileForWriting();
   bool openForReading();
   void checkRecordMembers(hid_t tid);
   void openRecordType();

@@ -1,13 +1,9 @@
 #include "defobj/HDF5Archiver.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "collections/collections.h"
@@ -52,15 +48,21 @@ std::vector<std::string> groupNames(id node) {
   return names;
 }
 
-// Whether another program has the file open: the library locks every file
-// it opens, shared for reading and exclusive for writing, and a file that
-// is open elsewhere cannot be opened for writing.
-bool inUseElsewhere(const char* path) {
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  close(fd);
-  return held;
+// The file opened read-only. A program that starts, or reads the file
+// again after a put, while another writes it waits for the writer a
+// bounded time rather than read the archive as empty.
+HDF5File openToRead(const char* path, const char* function) {
+  const std::chrono::seconds wait(5);
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    HDF5File file = hdf5_open_file(path, HDF5Access::Read, LoadError, function);
+    if (file.id >= 0 || !file.busy) return file;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      file.failure = "another program has been writing it for " + std::to_string(wait.count()) + " seconds";
+      return file;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 // An earlier object's members must not mix with a later one's.
@@ -74,33 +76,50 @@ void removeMember(id controller, const char* key) {
 void HDF5Archiver_c::setDefaultPath() { setHomePath("broodArchiver.hdf"); }
 void HDF5Archiver_c::setDefaultAppPath() { setAppPath(".hdf"); }
 
-id HDF5Archiver_c::makeNode(id parent, const char* name, BOOL writeFlag, BOOL datasetFlag) {
+id HDF5Archiver_c::makeNode(id parent, const char* name, BOOL writeFlag, BOOL datasetFlag, hid_t file) {
   id node = msg::createBegin(HDF5, getZone());
   msg::setParent(node, parent);
   msg::setName(node, name);
   msg::setWriteFlag(node, writeFlag);
   msg::setDatasetFlag(node, datasetFlag);
+  msg::setId(node, file);
   return msg::createEnd(node);
 }
 
 // A system archive's applications are its top-level groups, their modes
-// the groups inside; a file that does not open is an empty archive. Only
-// those groups are opened: what else other programs keep in the file is
-// left alone. Opening reads no object, so it happens whatever the inhibit
-// flag says (the flag keeps the text archives unread). A per-user file
-// that cannot be read is not used.
+// the groups inside. Only those groups are opened: what else other
+// programs keep in the file is left alone. Opening reads no object, so it
+// happens whatever the inhibit flag says (the flag keeps the text archives
+// unread).
 id HDF5Archiver_c::createEnd() {
   Archiver_c::createEnd();
-  if (systemArchiverFlag && path && !saveRefusal) {
-    const ArchiveRead file = archive_probe(path);
-    if (file.status == ArchiveRead::Failed) goOnWithout(file.failure, CreateEndFunction);
-  }
-  openEntries();
+  openEntries(CreateEndFunction);
   return this;
 }
 
-void HDF5Archiver_c::openEntries() {
-  id file = path && !saveRefusal ? makeNode(nil, path, NO, NO) : nil;
+// A missing file is an empty archive. One that is there but does not open
+// (not a regular file, damaged, not HDF5, or held by a writer past the
+// wait) is left aside with a warning that names it and the cause, and
+// saves are refused from then on: a file that did not open is never
+// written into.
+id HDF5Archiver_c::openFile(const char* function) {
+  if (!path || saveRefusal) return nil;
+  const ArchiveRead probe = archive_probe(path);
+  if (probe.status == ArchiveRead::Missing) return nil;
+  if (probe.status == ArchiveRead::Failed) {
+    goOnWithout(probe.failure, function);
+    return nil;
+  }
+  const HDF5File file = openToRead(path, function);
+  if (file.id < 0) {
+    goOnWithout(std::string("cannot open HDF5 archive ") + path + ": " + file.failure, function);
+    return nil;
+  }
+  return makeNode(nil, path, NO, NO, file.id);
+}
+
+void HDF5Archiver_c::openEntries(const char* function) {
+  id file = openFile(function);
   if (!systemArchiverFlag) {
     insertCurrentEntry(file);
     return;
@@ -145,18 +164,22 @@ void HDF5Archiver_c::dropNodes() {
     for (id node : level) msg::drop(node);
 }
 
-id HDF5Archiver_c::writableController() {
+// The library locks the file it opens for writing until it is closed, so
+// that no other program opens it meanwhile: the open is the check that no
+// other program has it open, and the lock holds through the whole put.
+id HDF5Archiver_c::writableController(std::string& refusal) {
   id entry = currentEntry();
   if (entry && msg::getWriteFlag(entry)) return entry;
   if (!path)
     raiseAt(SaveError, "-[HDF5Archiver(c) _ensureApp:]",
             "> HDF5 archive has no path (neither HOME nor BROODHOME is set)\n");
   dropNodes();
-  if (inUseElsewhere(path)) {
-    openEntries();
+  const HDF5File opened = hdf5_open_file(path, HDF5Access::Write, SaveError, PutFunction);
+  if (opened.id < 0) {
+    refusal = opened.failure;
     return nil;
   }
-  id file = makeNode(nil, path, YES, NO);
+  id file = makeNode(nil, path, YES, NO, opened.id);
   entry = file;
   if (systemArchiverFlag) {
     const std::string key = msg::getC(currentApplicationKey);
@@ -172,7 +195,8 @@ id HDF5Archiver_c::writableController() {
 
 // Deep: a group named by the key; shallow: a placeholder whose name the
 // object's dataset takes. The file is open for writing only meanwhile:
-// while this program holds it so, no other can even read it.
+// while this program holds it so, no other can even read it. A put that
+// cannot open the file is refused with a warning, and the run goes on.
 void HDF5Archiver_c::put(const char* key, id object, BOOL deep) {
   if (saveRefusal) return warnNotSaved("HDF5", PutFunction, saveRefusal);
   const ReportContext context([&] { return entryNote(key); });
@@ -180,8 +204,12 @@ void HDF5Archiver_c::put(const char* key, id object, BOOL deep) {
   // what it refuses (objects that refer to each other) leaves the file as
   // it was.
   if (object && deep) msg::hdf5OutDeep(object, nil);
-  id controller = writableController();
-  if (!controller) return warnNotSaved("HDF5", PutFunction, "another program has it open");
+  std::string refusal;
+  id controller = writableController(refusal);
+  if (!controller) {
+    openEntries(PutFunction);
+    return warnNotSaved("HDF5", PutFunction, refusal);
+  }
   removeMember(controller, key);
   if (object) {
     id node = makeNode(controller, key, YES, !deep);
@@ -190,7 +218,7 @@ void HDF5Archiver_c::put(const char* key, id object, BOOL deep) {
     msg::drop(node);
   }
   dropNodes();
-  openEntries();
+  openEntries(PutFunction);
 }
 
 void HDF5Archiver_c::putDeep_object(const char* key, id object) { put(key, object, YES); }

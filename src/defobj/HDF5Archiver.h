@@ -5,6 +5,10 @@
 // reopens it for writing, and for reading again once written.
 #pragma once
 
+#include <hdf5.h>
+
+#include <string>
+
 #include "defobj/Archiver.h"
 
 struct HDF5Archiver_c : Archiver_c {
@@ -21,15 +25,19 @@ struct HDF5Archiver_c : Archiver_c {
   void drop();
 
  private:
+  // The file as a read-only node, nil when there is none to read; the
+  // function is the one that warnings of a file that does not open name.
+  id openFile(const char* function);
   // The entries of the file, opened read-only (nil for a missing one).
-  void openEntries();
+  void openEntries(const char* function);
   // The current entry, reopened for writing when it is not writable; nil
-  // while another program has the file open.
-  id writableController();
+  // with the refusal when the file does not open for writing.
+  id writableController(std::string& refusal);
   // Drops every entry node with the groups and files above it and leaves
   // the map empty.
   void dropNodes();
   void put(const char* key, id object, BOOL deep);
-  // A new child node of the parent.
-  id makeNode(id parent, const char* name, BOOL writeFlag, BOOL datasetFlag);
+  // A new child node of the parent, or a file node (no parent) of the
+  // file opened as given.
+  id makeNode(id parent, const char* name, BOOL writeFlag, BOOL datasetFlag, hid_t file = -1);
 };

@@ -1,9 +1,14 @@
 #include "defobj/HDF5Support.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "defobj/arguments_messages.h"
 #include "defobj/defobj.h"
+#include "defobj/module.h"
 #include "defobj/zstrdup.h"
 #include "misc/debugabort.h"
 
@@ -90,6 +95,12 @@ fcall_type_t fcall_type_for_tid(hid_t tid) {
   return fcall_type_void;
 }
 
+namespace {
+
+bool diagnosticsAsked() { return arguments && msg::getVerboseFlag(arguments); }
+
+}  // namespace
+
 void hdf5_check_version(id errorSymbol, const char* function) {
   unsigned major, minor, release;
   if (H5get_libversion(&major, &minor, &release) < 0 ||
@@ -101,6 +112,94 @@ void hdf5_check_version(id errorSymbol, const char* function) {
   static const bool unfollowed =
       H5Lis_registered(H5L_TYPE_EXTERNAL) <= 0 || H5Lunregister(H5L_TYPE_EXTERNAL) >= 0;
   if (!unfollowed) raiseAt(errorSymbol, function, "unable to turn off external links\n");
+  static H5E_auto2_t libraryPrinter;
+  static void* libraryData;
+  static const herr_t kept = H5Eget_auto2(H5E_DEFAULT, &libraryPrinter, &libraryData);
+  const bool verbose = kept >= 0 && diagnosticsAsked();
+  H5Eset_auto2(H5E_DEFAULT, verbose ? libraryPrinter : nullptr, verbose ? libraryData : nullptr);
+}
+
+namespace {
+
+// The failed open that the library's error stack tells of; errno is the
+// one the call left.
+HDF5File failureOf(int error) {
+  struct Cause {
+    bool locked = false;
+    bool refused = false;     // the open itself failed, the file unread
+    bool systemCall = false;  // ... in the system call of the file driver
+    std::string detail;
+  } cause;
+  auto visit = [](unsigned depth, const H5E_error2_t* entry, void* data) -> herr_t {
+    auto* c = static_cast<Cause*>(data);
+    if (entry->min_num == H5E_CANTLOCKFILE) c->locked = true;
+    if (depth == 0) {
+      c->refused = entry->min_num == H5E_CANTOPENFILE;
+      c->systemCall = c->refused && entry->func_name && std::strncmp(entry->func_name, "H5FD", 4) == 0;
+      const std::string text = entry->desc ? entry->desc : "";
+      c->detail = text.substr(0, text.find('\n'));
+    }
+    return 0;
+  };
+  H5Ewalk2(H5E_DEFAULT, H5E_WALK_UPWARD, visit, &cause);
+  // A lock is waited for, and tried again.
+  if (!cause.locked && diagnosticsAsked()) H5Eprint2(H5E_DEFAULT, stderr);
+  if (cause.locked) return {-1, true, "another program has it open"};
+  if (cause.systemCall && error) return {-1, false, std::strerror(error)};
+  if (cause.refused && !cause.detail.empty()) return {-1, false, cause.detail};
+  return {-1, false, "not a readable HDF5 file (" + (cause.detail.empty() ? "no cause given" : cause.detail) + ")"};
+}
+
+struct Attempt {
+  hid_t id;
+  int error;
+};
+
+// The call with errno cleared before and kept after.
+template <class F>
+Attempt attempt(F&& call) {
+  errno = 0;
+  const hid_t id = call();
+  return {id, errno};
+}
+
+}  // namespace
+
+// A file is opened for writing only once it has opened for reading, so a
+// damaged file is never written into; and it is truncated only once it has
+// opened for writing, which the library's lock allows only while no other
+// program has it open (the library cuts a file before it tries its lock).
+HDF5File hdf5_open_file(const char* path, HDF5Access access, id errorSymbol, const char* function) {
+  hdf5_check_version(errorSymbol, function);
+  auto open = [path](unsigned flags) { return attempt([&] { return H5Fopen(path, flags, H5P_DEFAULT); }); };
+  auto create = [path](unsigned flags) {
+    return attempt([&] { return H5Fcreate(path, flags, H5P_DEFAULT, H5P_DEFAULT); });
+  };
+  // Closes the file that opened, to open it anew.
+  auto reopen = [](Attempt& done, auto&& again) {
+    if (done.id < 0) return;
+    H5Fclose(done.id);
+    done = again();
+  };
+  struct stat status;
+  const bool exists = stat(path, &status) == 0;
+  // A FIFO would block the open.
+  if (exists && !S_ISREG(status.st_mode)) return {-1, false, "not a regular file"};
+  return suppress_messages([&]() -> HDF5File {
+    Attempt done{-1, 0};
+    if (access == HDF5Access::Read) {
+      done = open(H5F_ACC_RDONLY);
+    } else if (exists && status.st_size > 0) {
+      done = open(H5F_ACC_RDONLY);
+      reopen(done, [&] { return open(H5F_ACC_RDWR); });
+      if (access == HDF5Access::Truncate) reopen(done, [&] { return create(H5F_ACC_TRUNC); });
+    } else {
+      done = create(access == HDF5Access::Truncate ? H5F_ACC_TRUNC : H5F_ACC_EXCL);
+      // Made meanwhile by another program.
+      if (done.id < 0 && done.error == EEXIST) done = open(H5F_ACC_RDWR);
+    }
+    return done.id >= 0 ? HDF5File{done.id, false, {}} : failureOf(done.error);
+  });
 }
 
 hid_t hdf5_string_type(size_t size, id errorSymbol, const char* function) {

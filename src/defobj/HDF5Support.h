@@ -5,6 +5,8 @@
 
 #include <hdf5.h>
 
+#include <string>
+
 #include "defobj/fcall_type.h"
 
 // The native HDF5 type of a value type code (booleans: one bit in one
@@ -30,7 +32,25 @@ auto suppress_messages(F&& call) {
 }
 
 // Raises errorSymbol (from the function) unless HDF5 is at least 1.8.7.
+// The library's own diagnostics stay off standard error from then on
+// unless the verbose option asks for them: a failure is reported by this
+// program, with its cause.
 void hdf5_check_version(id errorSymbol, const char* function);
+
+// How a file is opened: read-only, read-write (a missing file created), or
+// created empty (an existing one truncated).
+enum class HDF5Access { Read, Write, Truncate };
+
+// An open file, or what kept it from opening.
+struct HDF5File {
+  hid_t id;             // -1 when it did not open
+  bool busy;            // another program has it open (the library's lock)
+  std::string failure;  // the cause: a system error's text or the library's
+};
+
+// Opens the file at the path with the library's diagnostics off. Checks
+// the library version first, raising errorSymbol from the function.
+HDF5File hdf5_open_file(const char* path, HDF5Access access, id errorSymbol, const char* function);
 
 // A copy of H5T_C_S1 of the size, NUL-terminated.
 hid_t hdf5_string_type(size_t size, id errorSymbol, const char* function);

@@ -27,6 +27,7 @@ inline const Message<id(id)> hdf5In{"hdf5In:"};
 inline const Message<void(id)> setParent{"setParent:"};
 inline const Message<void(BOOL)> setWriteFlag{"setWriteFlag:"};
 inline const Message<void(BOOL)> setDatasetFlag{"setDatasetFlag:"};
+inline const Message<void(BOOL)> setAppendFlag{"setAppendFlag:"};
 inline const Message<void(unsigned)> setExtensibleVectorType{"setExtensibleVectorType:"};
 inline const Message<void()> setExtensibleDoubleVector{"setExtensibleDoubleVector"};
 inline const Message<void(id)> setCompoundType{"setCompoundType:"};

@@ -19,6 +19,7 @@
 #include "collections/stream_support.h"
 #include "defobj/Archiver.h"
 #include "defobj/CreateDrop.h"
+#include "defobj/HDF5Support.h"
 #include "defobj/archiving_messages.h"
 #include "defobj/arguments_messages.h"
 #include "defobj/hdf5_support.h"
@@ -141,18 +142,9 @@ TEST_F(HDF5Archivers, ApplicationArchiveIsTheFileItself) {
   msg::drop(archiver);
 }
 
+// A dataset whose type does not fit the variable, and one of another
+// element count, end in a report that names the entry.
 TEST_F(HDF5Archivers, BadFilesLoadAsEmptyOrEndInAClearReport) {
-  // A file that is not HDF5 is an empty archive, and is not overwritten.
-  std::ofstream("rarevadiv.hdf") << "plain text";
-  id archiver = makeArchiver(NO);
-  EXPECT_EQ(get(archiver, "modelBrood"), nullptr);
-  EXPECT_DEATH(msg::putDeep_object(archiver, "p", makeStored(1, 1, nullptr)),
-               errorReport("SaveError", "-[HDF5(c) _createEnd]", "HDF5.cpp",
-                           "failed to open HDF5 file for r/w`./rarevadiv.hdf'\n" + inEntry("p", NO)));
-  msg::drop(archiver);
-
-  // A dataset whose type does not fit the variable, and one of another
-  // element count.
   {
     id root = makeNode(nil, "broodArchiver.hdf", YES);
     id application = makeNode(root, "rarevadiv", YES);
@@ -172,7 +164,7 @@ TEST_F(HDF5Archivers, BadFilesLoadAsEmptyOrEndInAClearReport) {
     for (id node : {mode, application, root}) msg::drop(node);
   }
   storedClass();
-  archiver = makeArchiver(YES);
+  id archiver = makeArchiver(YES);
   EXPECT_DEATH(get(archiver, "text"),
                errorReport("LoadError", "-[HDF5(c) _assignIvar:]", "HDF5.cpp",
                            "variable `x' of type 7 cannot hold a dataset of type 17\n" + inEntry("text", YES)));
@@ -546,6 +538,178 @@ TEST_F(HDF5Archivers, DamagedFilesLoadOrEndInAReport) {
     const std::string outcome = loadOutcome(loadAll);
     EXPECT_TRUE(outcome == "ok" || outcome == "report") << "case " << i << ": " << outcome;
   }
+}
+
+// Whether the file opens as HDF5, asked of the library directly.
+bool opensAsHDF5(const char* file) {
+  const hid_t fid = suppress_messages([&] { return H5Fopen(file, H5F_ACC_RDONLY, H5P_DEFAULT); });
+  return fid >= 0 && H5Fclose(fid) >= 0;
+}
+
+// An archive that does not open (not HDF5, cut short, a byte flipped, a
+// block zeroed) is told at start with its name and the cause; its entries
+// read as absent, a put is refused with a warning, the run goes on to its
+// end, and the file keeps every byte.
+TEST_F(HDF5Archivers, FilesThatDoNotOpenAreLeftAsideWithAWarning) {
+  {
+    id archiver = makeArchiver(YES);
+    msg::putDeep_object(archiver, "deep", makeStored(1, 2.5, "a", makeStored(2, 3, "b")));
+    msg::putShallow_object(archiver, "shallow", makeStored(3, 4.5, "c"));
+    msg::drop(archiver);
+  }
+  const std::string whole = fileBytes("broodArchiver.hdf");
+  ASSERT_GT(whole.size(), 2000u);
+  struct Damage {
+    std::string what, bytes;
+    bool mustFail;  // the library itself cannot open it
+  };
+  std::vector<Damage> cases = {{"plain text", "plain text", true}, {"empty", "", true}};
+  for (size_t length : {size_t(8), size_t(96), size_t(800), whole.size() / 2})
+    cases.push_back({"cut at " + std::to_string(length), whole.substr(0, length), true});
+  cases.push_back({"superblock zeroed", std::string(96, '\0') + whole.substr(96), true});
+  for (size_t at = 0; at < whole.size(); at += 37) {
+    std::string flipped = whole;
+    flipped[at] ^= static_cast<char>(1 << (at % 8));
+    cases.push_back({"byte " + std::to_string(at) + " flipped", flipped, false});
+    std::string zeroed = whole;
+    zeroed.replace(at, std::min<size_t>(64, whole.size() - at), std::min<size_t>(64, whole.size() - at), '\0');
+    cases.push_back({"64 bytes zeroed at " + std::to_string(at), zeroed, false});
+  }
+  storedClass();
+  for (BOOL system : {YES, NO}) {
+    const std::string file = system ? "./broodArchiver.hdf" : "./rarevadiv.hdf";
+    for (const Damage& c : cases) {
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+      if (opensAsHDF5(file.c_str())) {
+        EXPECT_FALSE(c.mustFail) << c.what;
+        continue;
+      }
+      const std::string outcome = loadOutcome([system] {
+        id archiver = makeArchiver(system);
+        for (const char* key : {"deep", "shallow"})
+          if (get(archiver, key)) std::_Exit(3);
+        msg::putDeep_object(archiver, "p", makeStored(1, 1, nullptr));
+        msg::sync(archiver);
+        msg::drop(archiver);
+      });
+      const std::string report = fileBytes("load.err");
+      EXPECT_EQ(outcome, "ok") << c.what;
+      EXPECT_HAS(report, "*** function: -[HDF5Archiver(c) _createEnd]");
+      EXPECT_HAS(report, "\n> cannot open HDF5 archive " + file + ": ");
+      EXPECT_HAS(report, "\n> the run goes on without it; a Save will not write it\n");
+      EXPECT_HAS(report, "\n> HDF5 archive " + file + " is not saved: it could not be read at start (");
+      EXPECT_EQ(report.find("HDF5-DIAG"), std::string::npos) << c.what;
+      EXPECT_TRUE(fileBytes(file) == c.bytes) << c.what;
+    }
+    unlink(file.c_str());
+  }
+  // The cause as the library gives it.
+  std::ofstream("rarevadiv.hdf") << "plain text";
+  testing::internal::CaptureStderr();
+  msg::drop(makeArchiver(NO));
+  EXPECT_HAS(testing::internal::GetCapturedStderr(),
+             "\n> cannot open HDF5 archive ./rarevadiv.hdf: not a readable HDF5 file (file signature not found)\n");
+}
+
+// Programs that start, put and end at once, all on one file: none ends in
+// an error, and none reads the archive as empty while another writes it
+// (a start waits for the writer). A put that finds the file open elsewhere
+// is refused with a warning.
+TEST_F(HDF5Archivers, ProgramsPuttingAtOnceNeverEndAndNeverReadTheArchiveAsEmpty) {
+  storedClass();
+  {
+    id archiver = makeArchiver(YES);
+    msg::putDeep_object(archiver, "before", makeStored(1, 1, nullptr));
+    msg::drop(archiver);
+  }
+  const int programs = 4, rounds = 25;
+  std::vector<pid_t> children;
+  std::fflush(nullptr);
+  for (int program = 0; program < programs; program++) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const std::string errors = "program" + std::to_string(program) + ".err";
+      dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      const std::string key = "p" + std::to_string(program);
+      for (int round = 0; round < rounds; round++) {
+        id archiver = makeArchiver(YES);
+        Stored* before = get(archiver, "before");
+        if (!before || before->x != 1) {
+          std::fputs("read the archive as empty\n", stderr);
+          std::_Exit(1);
+        }
+        msg::putDeep_object(archiver, key.c_str(), makeStored(round, 0, nullptr));
+        msg::drop(archiver);
+        usleep(1000 * (program + 1));  // a pause without the file open, so that puts go in
+      }
+      std::_Exit(0);
+    }
+    children.push_back(child);
+  }
+  for (int program = 0; program < programs; program++) {
+    int status = 0;
+    waitpid(children[program], &status, 0);
+    const std::string errors = fileBytes("program" + std::to_string(program) + ".err");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "program " << program << ": " << errors;
+    EXPECT_EQ(errors.find("event raised for error"), std::string::npos) << errors;
+    // Every warning is a refused put.
+    const std::string refusal = "> HDF5 archive ./broodArchiver.hdf is not saved: another program has it open";
+    const std::string entry = "> in entry `p" + std::to_string(program) + "' of rarevadiv/default in the archive "
+                              "./broodArchiver.hdf";
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("> ", 0) == 0) {
+        EXPECT_TRUE(line == refusal || line == entry) << line;
+      }
+    }
+  }
+  id archiver = makeArchiver(YES);
+  EXPECT_EQ(get(archiver, "before")->x, 1);
+  for (int program = 0; program < programs; program++) {
+    if (Stored* stored = get(archiver, ("p" + std::to_string(program)).c_str())) {
+      EXPECT_TRUE(stored->x >= 0 && stored->x < rounds) << stored->x;
+    }
+  }
+  msg::drop(archiver);
+}
+
+// A start waits for another program that writes the file only a bounded
+// time: past it, the archive is left aside with a warning, and saves are
+// refused.
+TEST_F(HDF5Archivers, AWriterThatHoldsTheFilePastTheWaitLeavesItAside) {
+  storedClass();
+  {
+    id archiver = makeArchiver(YES);
+    msg::putDeep_object(archiver, "before", makeStored(1, 1, nullptr));
+    msg::drop(archiver);
+  }
+  const std::string before = fileBytes("broodArchiver.hdf");
+  {
+    OtherProgram writer("broodArchiver.hdf", H5F_ACC_RDWR);
+    ASSERT_TRUE(writer.opened);
+    testing::internal::CaptureStderr();
+    id archiver = makeArchiver(YES);
+    EXPECT_EQ(get(archiver, "before"), nullptr);
+    msg::putDeep_object(archiver, "p", makeStored(2, 2, nullptr));
+    msg::drop(archiver);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_HAS(report,
+               "\n> cannot open HDF5 archive ./broodArchiver.hdf: another program has been writing it for 5 seconds\n");
+    EXPECT_HAS(report, "\n> HDF5 archive ./broodArchiver.hdf is not saved: it could not be read at start (");
+  }
+  EXPECT_TRUE(fileBytes("broodArchiver.hdf") == before);
+}
+
+// A put into a file that cannot be made is refused with its cause, and
+// the library's own diagnostics stay off standard error.
+TEST_F(HDF5Archivers, APutIntoAMissingFolderIsRefusedWithItsCause) {
+  id archiver = msg::create_setPath(HDF5Archiver, _obj_globalZone, "missing/app.hdf");
+  testing::internal::CaptureStderr();
+  msg::putDeep_object(archiver, "p", makeStored(1, 1, nullptr));
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(report.rfind("*** event raised for warning: SaveWarning\n", 0), 0u) << report;
+  EXPECT_HAS(report, "\n> HDF5 archive missing/app.hdf is not saved: No such file or directory\n");
+  msg::drop(archiver);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "defobj/CreateDrop.h"
 #include "defobj/HDF5.h"
 #include "defobj/HDF5CompoundType.h"
+#include "defobj/arguments_messages.h"
+#include "defobj/module.h"
 #include "defobj/hdf5_support.h"
 #include "defobj/var_access.h"
 #include "runtime/registration.h"
@@ -122,7 +124,8 @@ TEST_F(HDF5Nodes, FilesAreCreatedForWritingAndProbedForReading) {
   EXPECT_EQ(makeNode(nil, text, NO), nil);
   EXPECT_DEATH(makeNode(nil, text, YES),
                hdf5Error("SaveError", "-[HDF5(c) _createEnd]", "HDF5.cpp",
-                         "failed to open HDF5 file for r/w`" + text + "'"));
+                         "failed to open HDF5 file for r/w`" + text +
+                             "': not a readable HDF5 file (file signature not found)"));
   std::ifstream in(text);
   std::string kept;
   std::getline(in, kept);
@@ -347,7 +350,107 @@ TEST_F(HDF5Nodes, VectorsHoldEveryValueAddedAfterTheirDrop) {
   EXPECT_HAS(h5dump("-p -H -d /longer " + file), "COMPRESSION DEFLATE { LEVEL 6 }");
   EXPECT_HAS(h5dump("-d /longer -s 16383 -c 2 " + file), "8191.5, 8192");
   EXPECT_HAS(h5dump("-d /twice " + file), "(0): 1, 2, 3\n");
-  EXPECT_HAS(h5dump("-H -d /empty " + file), "DATASPACE  SIMPLE { ( 1 ) / ( H5S_UNLIMITED ) }");
+  // A vector that received no value reads back empty.
+  EXPECT_HAS(h5dump("-H -d /empty " + file), "DATASPACE  SIMPLE { ( 0 ) / ( H5S_UNLIMITED ) }");
+  root = makeNode(nil, file, NO);
+  empty = makeNode(root, "empty", NO, YES);
+  EXPECT_EQ(msg::getDatasetDimension(empty, 0), 0u);
+  msg::drop(empty);
+  msg::drop(root);
+}
+
+// A file with a group "old", as an earlier run left it.
+void writeEarlierRun(const std::string& file) {
+  hid_t fid = H5Fcreate(file.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
+  H5Gclose(H5Gcreate2(fid, "old", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
+  H5Fclose(fid);
+}
+
+// A run's output holds that run's data only: a file node for writing
+// starts the file empty the first time the run writes it, unless asked to
+// append; a later node of the same run adds to what the run wrote.
+TEST_F(HDF5Nodes, AFileStartsEmptyTheFirstTimeARunWritesIt) {
+  const struct {
+    const char* what;
+    BOOL append;
+    bool writtenThisRun;
+    bool keepsOld;
+  } cases[] = {
+      {"a file of an earlier run", NO, false, false},
+      {"a file of an earlier run, appended to", YES, false, true},
+      {"a file this run wrote before", NO, true, true},
+  };
+  for (const auto& c : cases) {
+    const std::string file = path(c.what);
+    if (c.writtenThisRun) {
+      id root = makeNode(nil, file, YES);
+      msg::drop(makeNode(root, "old", YES));
+      msg::drop(root);
+    } else {
+      writeEarlierRun(file);
+    }
+    id root = msg::createBegin(HDF5, _obj_globalZone);
+    msg::setName(root, file.c_str());
+    msg::setWriteFlag(root, YES);
+    msg::setAppendFlag(root, c.append);
+    root = msg::createEnd(root);
+    msg::drop(makeNode(root, "new", YES));
+    msg::drop(root);
+    root = makeNode(nil, file, NO);
+    EXPECT_EQ(msg::checkName(root, "old"), c.keepsOld) << c.what;
+    EXPECT_TRUE(msg::checkName(root, "new")) << c.what;
+    msg::drop(root);
+  }
+}
+
+// A file that another program has open is not cut: the library would cut
+// it before it finds the other's lock.
+TEST_F(HDF5Nodes, AFileAnotherProgramHasOpenIsNotCut) {
+  const std::string file = path("held.hdf");
+  writeEarlierRun(file);
+  const std::string before = fileBytes(file);
+  for (unsigned flags : {H5F_ACC_RDWR, H5F_ACC_RDONLY}) {
+    {
+      OtherProgram other(file, flags);
+      ASSERT_TRUE(other.opened);
+      EXPECT_DEATH(makeNode(nil, file, YES),
+                   hdf5Error("SaveError", "-[HDF5(c) _createEnd]", "HDF5.cpp",
+                             "failed to open HDF5 file for r/w`" + file + "': another program has it open"))
+          << flags;
+    }
+    EXPECT_TRUE(fileBytes(file) == before) << flags;
+  }
+}
+
+// A file that cannot be made is reported with its cause; the library's
+// own diagnostics go to standard error only when the verbose option asks
+// for them.
+TEST_F(HDF5Nodes, AFileThatCannotBeMadeIsReportedWithItsCause) {
+  const std::string file = path("missing/out.hdf");
+  const std::string report = hdf5Error("SaveError", "-[HDF5(c) _createEnd]", "HDF5.cpp",
+                                       "failed to open HDF5 file for r/w`" + file + "': No such file or directory");
+  // A file this program reads cannot be written meanwhile.
+  writeEarlierRun("read.hdf");
+  id reading = makeNode(nil, "read.hdf", NO);
+  EXPECT_DEATH(makeNode(nil, "read.hdf", YES),
+               hdf5Error("SaveError", "-[HDF5(c) _createEnd]", "HDF5.cpp",
+                         "failed to open HDF5 file for r/w`read.hdf': file is already open for read-only"));
+  msg::drop(reading);
+  // The report is the first thing on standard error, or follows the
+  // library's diagnostics.
+  for (BOOL verbose : {NO, YES}) {
+    EXPECT_DEATH(
+        {
+          const char* argv[] = {"rarevadiv"};
+          arguments =
+              msg::createArgc_Argv_appName_version_bugAddress_options_optionFunc_inhibitExecutableSearchFlag(
+                  objc_get_class("Arguments_c"), 1, argv, "rarevadiv", nullptr, nullptr, nullptr, nullptr, YES);
+          msg::setVerboseFlag(arguments, verbose);
+          makeNode(nil, file, YES);
+        },
+        (verbose ? "^HDF5-DIAG: .*unable to create file.*" : "^") + report)
+        << verbose;
+  }
 }
 
 }  // namespace

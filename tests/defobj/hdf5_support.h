@@ -3,10 +3,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "defobj/defobj.h"
@@ -76,3 +79,40 @@ inline std::string h5ls(const std::string& arguments) {
 
 // Whether the text holds the part.
 #define EXPECT_HAS(text, part) EXPECT_NE((text).find(part), std::string::npos) << (text)
+
+// Another program that has the file open (read-write or read-only) while
+// this object lives. It is a child of this one: nothing of this process
+// may have a file open when it starts, since the child would share it.
+class OtherProgram {
+ public:
+  OtherProgram(const std::string& file, unsigned flags) {
+    if (pipe(ready) != 0 || pipe(done) != 0) return;
+    std::fflush(nullptr);
+    child = fork();
+    if (child == 0) {
+      close(done[1]);  // a parent that ends ends the wait
+      const hid_t opened = H5Fopen(file.c_str(), flags, H5P_DEFAULT);
+      char byte = opened >= 0;
+      const bool told = write(ready[1], &byte, 1) == 1 && read(done[0], &byte, 1) >= 0;
+      std::_Exit(told && (opened < 0 || H5Fclose(opened) >= 0) ? 0 : 1);
+    }
+    char byte = 0;
+    opened = read(ready[0], &byte, 1) == 1 && byte;
+  }
+  ~OtherProgram() {
+    close(done[1]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    for (int fd : {ready[0], ready[1], done[0]}) close(fd);
+  }
+  bool opened = false;
+
+ private:
+  int ready[2] = {-1, -1}, done[2] = {-1, -1};
+  pid_t child = -1;
+};
+
+// The bytes of a file.
+inline std::string fileBytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
