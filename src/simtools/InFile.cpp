@@ -1,5 +1,7 @@
 #include "simtools/InFile.h"
 
+#include <string>
+
 #include "defobj/phase.h"
 #include "defobj/raise.h"
 #include "defobj/zstrdup.h"
@@ -94,24 +96,23 @@ int InFile::getLine_size(char* buffer, size_t size) {
 // The next word as a number of type T; the variable keeps its value at the
 // end of the file.
 template <class T>
-int InFile::getNumber(const char* function, const char* typeName, T* value) {
+int InFile::getNumber(const char* function, T* value) {
   char text[NumberTextSize];
   readText(function, "a number", text, sizeof text, isWordDelimiter, isWordDelimiter);
   if (!text[0]) return 0;
-  if (!convert_from_string(fcall_type_for_objc_type(objc_encode<T>()[0]), nil, text, value))
-    raiseAt(LoadError, function, "the input file %s, line %u: `%s' is not a number of type %s\n",
-            shownName(), linesRead + 1, text, typeName);
+  const std::string encoding = objc_encode<T>();
+  if (!convert_from_string(fcall_type_for_objc_type(encoding[0]), nil, text, value))
+    raiseAt(LoadError, function, "the input file %s, line %u: `%s' is not a number of type %s\n", shownName(),
+            linesRead + 1, text, probe_type_name(encoding.c_str()));
   return 1;
 }
 
-int InFile::getInt(int* value) { return getNumber("-[InFile getInt:]", "int", value); }
-int InFile::getUnsigned(unsigned* value) { return getNumber("-[InFile getUnsigned:]", "unsigned int", value); }
-int InFile::getLong(long* value) { return getNumber("-[InFile getLong:]", "long", value); }
-int InFile::getUnsignedLong(unsigned long* value) {
-  return getNumber("-[InFile getUnsignedLong:]", "unsigned long", value);
-}
-int InFile::getDouble(double* value) { return getNumber("-[InFile getDouble:]", "double", value); }
-int InFile::getFloat(float* value) { return getNumber("-[InFile getFloat:]", "float", value); }
+int InFile::getInt(int* value) { return getNumber("-[InFile getInt:]", value); }
+int InFile::getUnsigned(unsigned* value) { return getNumber("-[InFile getUnsigned:]", value); }
+int InFile::getLong(long* value) { return getNumber("-[InFile getLong:]", value); }
+int InFile::getUnsignedLong(unsigned long* value) { return getNumber("-[InFile getUnsignedLong:]", value); }
+int InFile::getDouble(double* value) { return getNumber("-[InFile getDouble:]", value); }
+int InFile::getFloat(float* value) { return getNumber("-[InFile getFloat:]", value); }
 
 int InFile::getChar(char* c) {
   const int read = next();

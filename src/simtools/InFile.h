@@ -49,5 +49,5 @@ struct InFile : BroodObject {
   int readText(const char* function, const char* what, char* buffer, size_t size, bool (*skip)(int),
                bool (*stop)(int));
   template <class T>
-  int getNumber(const char* function, const char* typeName, T* value);
+  int getNumber(const char* function, T* value);
 };
