@@ -13,8 +13,8 @@
 #include "simtools/messages.h"
 
 struct InFile : BroodObject {
-  FILE* theFile;      // owned: closed by drop
-  char* fileName;     // owned, for the reports; nil when the stream came from _setFile_:
+  FILE* theFile;       // owned: closed by drop
+  char* fileName;      // owned, for the reports; nil when the stream came from _setFile_:
   unsigned linesRead;  // the newlines taken from the stream, for the reports
 
   static id create_setName(Class cls, id zone, const char* name);
