@@ -28,8 +28,8 @@ struct InFileTextReader {
     return sized(file, buffer, N);
   }
   int operator()(id file, char* buffer, size_t size) const { return sized(file, buffer, size); }
-  // The pointer taken by reference: an array does not bind to it, so an
-  // array always takes the sized form.
+  // A template taking the pointer by reference: no C is deduced from an
+  // array, so an array always takes the sized form.
   template <class C>
     requires std::same_as<C, char>
   [[deprecated("give the buffer's size: InFile fills at most InFileUnsizedBufferSize bytes of a bare pointer")]]
