@@ -266,7 +266,8 @@ BOOL VarProbe::setData_ToString(id object, const char* text) {
   if (!admits(object)) return NO;
   const fcall_type_t type = scalarType();
   if (!hasTextForm(type) || !convert_from_string(type, stringReturnType, text, at(object))) {
-    msg::raiseEvent(WarningMessage, "Error scanning for value in string %s\n", text ? text : "");
+    msg::raiseEvent(WarningMessage, "Error scanning for value in string %s for variable %s of type %s\n",
+                    text ? text : "", probedVariable, probe_type_name(probedType));
     return NO;
   }
   msg::notifyFor_with(this, object, text);

@@ -237,3 +237,31 @@ BOOL convert_from_string(fcall_type_t type, id stringReturnType, const char* tex
     default: return NO;
   }
 }
+
+const char* probe_type_name(const char* encoding) {
+  switch (encoding[0]) {
+    case 'C': return "unsigned char";
+    case 'c': return "char";
+    case 'S': return "unsigned short";
+    case 's': return "short";
+    case 'I': return "unsigned int";
+    case 'i': return "int";
+    case 'L': return "unsigned long";
+    case 'l': return "long";
+    case 'Q': return "unsigned long long";
+    case 'q': return "long long";
+    case 'f': return "float";
+    case 'd': return "double";
+    case 'X':
+    case 'D': return "long double";
+    case 'r':
+    case '*': return "string";
+    case '@': return "object";
+    case '#': return "class";
+    case ':': return "selector";
+    case '^': return "pointer";
+    case '[': return "array";
+    case '{': return "structure";
+    default: return encoding;
+  }
+}

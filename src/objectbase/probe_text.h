@@ -20,3 +20,7 @@ void string_convert(fcall_type_t type, const void* p, const char* floatFormat, u
 // Parses text into the value of the type code at p; answers YES on
 // success and leaves p untouched on failure.
 BOOL convert_from_string(fcall_type_t type, id stringReturnType, const char* text, void* p);
+
+// The name of a variable's type in the reports, from its encoding: "int",
+// "unsigned long", "string", "object", "array" and so on.
+const char* probe_type_name(const char* encoding);

@@ -3,8 +3,10 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "collections/collections.h"
 #include "collections/predicates.h"
@@ -36,53 +38,82 @@ bool canHave(size_t bytes) {
   return true;
 }
 
-// The next number of a PGM file; a file that has no more, or holds
-// something else, is reported and reading stops.
-bool readPGMNumber(FILE* file, long* value) {
-  switch (pgm_read_number(file, value)) {
-    case PGMNumber::read: return true;
-    case PGMNumber::end: raiseAt(WarningMessage, ToFile, "Ran out of data reading PGM file. Aborting.\n"); break;
-    case PGMNumber::notANumber:
-      raiseAt(WarningMessage, ToFile, "PGM file holds text that is not a number. Aborting.\n");
-      break;
-  }
-  return false;
-}
-
 // The largest maximum grey value the format allows.
 constexpr long PGMMaxGrey = 65535;
 
-// Reads the header and the cells; answers the maximum grey value plus 1,
-// or 0 when the header is unusable and no cell was touched.
-int readPGM(FILE* file, id target) {
+// Reads a PGM file into a lattice. A fault anywhere refuses the whole
+// file: it is reported naming the file and what is wrong, and the lattice
+// keeps its cells.
+class PGMReader {
+ public:
+  PGMReader(FILE* file, const char* fileName) : text(file), fileName(fileName) {}
+
+  // Answers the maximum grey value plus 1, or 0 when the file is refused.
+  int load(id target);
+
+ private:
+  PGMText text;
+  const char* fileName;
+
+  bool number(long* value, const char* what);
+  int notANumber(const char* what);
+  // Reports why the file is refused; answers 0.
+  [[gnu::format(printf, 2, 3)]] int refuse(const char* format, ...);
+};
+
+int PGMReader::refuse(const char* format, ...) {
+  char why[200];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(why, sizeof why, format, args);
+  va_end(args);
+  raiseAt(WarningMessage, ToFile, "PGM file %s %s. Nothing read.\n", fileName, why);
+  return 0;
+}
+
+int PGMReader::notANumber(const char* what) {
+  return refuse("has `%s' on line %u where %s should be", text.word, text.line, what);
+}
+
+// The next number of the header; what names it in the reports.
+bool PGMReader::number(long* value, const char* what) {
+  switch (text.number(value)) {
+    case PGMNumber::read: return true;
+    case PGMNumber::end: return refuse("ends before %s", what);
+    case PGMNumber::notANumber: break;
+  }
+  return notANumber(what);
+}
+
+int PGMReader::load(id target) {
   char magic[2];
-  for (char& c : magic) c = static_cast<char>(std::getc(file));
+  for (char& c : magic) c = static_cast<char>(text.next());
   if (magic[0] != 'P' || magic[1] != '2')
-    raiseAt(WarningMessage, ToFile, "File is not in PGM ascii format. Faking it.\n");
+    raiseAt(WarningMessage, ToFile, "File %s is not in PGM ascii format. Faking it.\n", fileName);
   long width, height, maxGrey;
-  if (!readPGMNumber(file, &width) || !readPGMNumber(file, &height)) return 0;
+  if (!number(&width, "its width") || !number(&height, "its height")) return 0;
   const unsigned sizeX = msg::getSizeX(target), sizeY = msg::getSizeY(target);
   if (width != sizeX || height != sizeY)
-    raiseAt(WarningMessage, ToFile, "PGM File is not the right size. Faking it.\n");
-  if (!readPGMNumber(file, &maxGrey)) return 0;
-  if (maxGrey < 1 || maxGrey > PGMMaxGrey) {
-    raiseAt(WarningMessage, ToFile, "PGM maximum grey value %ld is not between 1 and %ld. Aborting.\n", maxGrey,
-            PGMMaxGrey);
-    return 0;
-  }
-  bool outOfRangeReported = false;
-  for (unsigned y = 0; y < sizeY; y++)
-    for (unsigned x = 0; x < sizeX; x++) {
-      long value;
-      if (!readPGMNumber(file, &value)) return static_cast<int>(maxGrey + 1);
-      // Stored as read all the same; one report per file is enough.
-      if ((value < 0 || value > maxGrey) && !outOfRangeReported) {
-        raiseAt(WarningMessage, ToFile, "PGM value %ld at (%u,%u) is not between 0 and %ld.\n", value, x, y,
-                maxGrey);
-        outOfRangeReported = true;
-      }
-      msg::putValue_atX_Y(target, value, x, y);
+    return refuse("is %ld by %ld, the lattice %u by %u", width, height, sizeX, sizeY);
+  if (!number(&maxGrey, "its maximum grey value")) return 0;
+  if (maxGrey < 1 || maxGrey > PGMMaxGrey)
+    return refuse("has the maximum grey value %ld, not between 1 and %ld", maxGrey, PGMMaxGrey);
+  const size_t cells = size_t{sizeX} * sizeY;
+  std::vector<long> values(cells);
+  for (size_t i = 0; i < cells; i++) {
+    switch (text.number(&values[i])) {
+      case PGMNumber::read: break;
+      case PGMNumber::end: return refuse("ends after %zu of its %zu values", i, cells);
+      case PGMNumber::notANumber: return notANumber("a value");
     }
+    if (values[i] < 0 || values[i] > maxGrey)
+      return refuse("has the value %ld on line %u, not between 0 and %ld", values[i], text.line, maxGrey);
+  }
+  long extra;
+  if (text.number(&extra) != PGMNumber::end)
+    return refuse("has `%s' on line %u after its %zu values", text.word, text.line, cells);
+  for (unsigned y = 0; y < sizeY; y++)
+    for (unsigned x = 0; x < sizeX; x++) msg::putValue_atX_Y(target, values[y * size_t{sizeX} + x], x, y);
   return static_cast<int>(maxGrey + 1);
 }
 
@@ -202,7 +233,7 @@ int Discrete2d::setDiscrete2d_toFile(id target, const char* fileName) {
     raiseAt(WarningMessage, ToFile, "Cannot open PGM file %s. Nothing read.\n", fileName);
     return 0;
   }
-  const int result = readPGM(file, target);
+  const int result = PGMReader(file, fileName).load(target);
   std::fclose(file);
   return result;
 }

@@ -52,7 +52,8 @@ struct Discrete2d : BroodObject {
   id fillWithObject(id object);
   id copyDiscrete2d_toDiscrete2d(id source, id target);
   // Loads the target's cells from a plain-text PGM file; answers the file's
-  // maximum grey value plus 1, or 0 when nothing could be read.
+  // maximum grey value plus 1, or 0 when the file cannot be opened or is
+  // damaged (reported; the target keeps its cells).
   int setDiscrete2d_toFile(id target, const char* fileName);
   // Archive forms: the plain variables and then the cells, as one integer
   // array (shallow) or one (cons '(x . y) object) per occupant (deep).

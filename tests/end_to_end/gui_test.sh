@@ -209,7 +209,7 @@ check "refused text is noted under its entry" await noteShown
 xdotool key BackSpace
 check "typing again takes the note away" await '! noteShown'
 check "refused text is shown in the message window, naming the variable" \
-  await 'shows "Error scanning for value in string abc" && shows "> variable numBugs of WarmlingModelBrood"'
+  await 'shows "Error scanning for value in string abc for variable numBugs of type int" && shows "> variable numBugs of WarmlingModelBrood"'
 # minIdealTemp, the fifth row, typed without Return.
 xdotool mousemove --window "$model" 240 127 click --repeat 3 1 type 55
 xdotool windowfocus "$(controls)"
@@ -221,7 +221,7 @@ xdotool mousemove --window "$model" 240 127 click --repeat 3 1
 check "the entry shows the variable again" test "$(selected)" = 17000
 press Quit
 ended "Quit after refused and unset text" $'*** event raised for warning: WarningMessage
-Error scanning for value in string abc
+Error scanning for value in string abc for variable numBugs of type int
 > variable numBugs of WarmlingModelBrood
 *** execution continuing...\n'
 

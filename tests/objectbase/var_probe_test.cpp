@@ -242,18 +242,38 @@ TEST_F(VarProbe, WritesFromText) {
   msg::drop(probe);
 }
 
+// The warning names the variable and its type, so that a model setting
+// parameters by name can tell which one refused its text.
 TEST_F(VarProbe, BadTextWarnsAndLeavesTheVariable) {
   s->number = 9;
-  id probe = varProbe("number");
-  const std::string out = report::capturedStderr([&] { EXPECT_FALSE(msg::setData_ToString(probe, s, "abc")); });
-  EXPECT_EQ(out, report::warning("Error scanning for value in string abc\n"));
+  s->unumber = 8;
+  s->real = 7;
+  const struct {
+    const char* name;
+    const char* text;
+    const char* type;
+  } cases[] = {
+      {"number", "abc", "int"},
+      {"number", "99999999999", "int"},
+      {"unumber", "-1", "unsigned int"},
+      {"real", "thirty", "double"},
+      {"ratio", "1e39", "float"},
+      {"usmall", "70000", "unsigned short"},
+      // Variables without a text form refuse text the same way.
+      {"partner", "nil", "object"},
+      {"grid", "1", "array"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    id probe = varProbe(c.name);
+    const std::string out = report::capturedStderr([&] { EXPECT_FALSE(msg::setData_ToString(probe, s, c.text)); });
+    EXPECT_EQ(out, report::warning(std::string("Error scanning for value in string ") + c.text + " for variable " +
+                                   c.name + " of type " + c.type + "\n"));
+    msg::drop(probe);
+  }
   EXPECT_EQ(s->number, 9);
-  msg::drop(probe);
-  // Variables without a text form refuse text the same way.
-  probe = varProbe("partner");
-  EXPECT_EQ(report::capturedStderr([&] { EXPECT_FALSE(msg::setData_ToString(probe, s, "nil")); }),
-            report::warning("Error scanning for value in string nil\n"));
-  msg::drop(probe);
+  EXPECT_EQ(s->unumber, 8u);
+  EXPECT_EQ(s->real, 7);
 }
 
 TEST_F(VarProbe, WritesFromValuesAtTheVariablesSize) {

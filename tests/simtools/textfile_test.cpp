@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <regex>
 #include <string>
@@ -185,22 +187,128 @@ TEST_F(TextFiles, NumbersReadWithTheirConversions) {
   msg::drop(file);
 }
 
-// Text that is not a number is not read as one: the reader answers 0 and
-// leaves both the variable and the text, so a reading loop ends.
-TEST_F(TextFiles, TextThatIsNotANumberAnswersZero) {
-  write("in", "1 x 3");
+// What a reader cannot take as read ends the run, naming the file, the
+// line it is on and the text; the numbers before it are read.
+struct Refused {
+  const char* what;
+  std::function<int(id)> read;
+  std::string text;  // follows a number 7 and a blank line
+  const char* function;
+  std::string message;  // after the file's name and the line
+};
+
+std::string refusedNumber(const std::string& text, const char* type) {
+  return "`" + text + "' is not a number of type " + type + "\n";
+}
+
+const std::string longWord(300, 'w');
+const std::string longNumber(200, '1');
+
+using TextFilesDeathTest = TextFiles;
+
+TEST_F(TextFilesDeathTest, TextThatCannotBeReadEndsTheRunNamingFileLineAndText) {
+  const auto getInt = [](id f) { int v; return msg::getInt(f, &v); };
+  const auto getUnsigned = [](id f) { unsigned v; return msg::getUnsignedInto(f, &v); };
+  const auto getLong = [](id f) { long v; return msg::getLong(f, &v); };
+  const auto getUnsignedLong = [](id f) { unsigned long v; return msg::getUnsignedLong(f, &v); };
+  const auto getDouble = [](id f) { double v; return msg::getDoubleInto(f, &v); };
+  const auto getFloat = [](id f) { float v; return msg::getFloatInto(f, &v); };
+  const Refused cases[] = {
+      {"int beyond 32 bits", getInt, "99999999999", "getInt:", refusedNumber("99999999999", "int")},
+      {"int that wraps to 4", getInt, "4294967300", "getInt:", refusedNumber("4294967300", "int")},
+      {"int one above the largest", getInt, "2147483648", "getInt:", refusedNumber("2147483648", "int")},
+      {"int one below the smallest", getInt, "-2147483649", "getInt:", refusedNumber("-2147483649", "int")},
+      {"a word for an int", getInt, "abc", "getInt:", refusedNumber("abc", "int")},
+      {"digits glued to a word", getInt, "12ab\n", "getInt:", refusedNumber("12ab", "int")},
+      {"a real for an int", getInt, "2.5", "getInt:", refusedNumber("2.5", "int")},
+      {"a negative unsigned", getUnsigned, "-1", "getUnsigned:", refusedNumber("-1", "unsigned int")},
+      {"unsigned beyond 32 bits", getUnsigned, "4294967296", "getUnsigned:",
+       refusedNumber("4294967296", "unsigned int")},
+      {"long beyond 64 bits", getLong, "9223372036854775808", "getLong:",
+       refusedNumber("9223372036854775808", "long")},
+      {"unsigned long beyond 64 bits", getUnsignedLong, "18446744073709551616", "getUnsignedLong:",
+       refusedNumber("18446744073709551616", "unsigned long")},
+      {"a negative unsigned long", getUnsignedLong, "-5", "getUnsignedLong:", refusedNumber("-5", "unsigned long")},
+      {"double beyond its range", getDouble, "1e999", "getDouble:", refusedNumber("1e999", "double")},
+      {"double beyond its range below", getDouble, "-1e999", "getDouble:", refusedNumber("-1e999", "double")},
+      {"a word for a double", getDouble, "thirty", "getDouble:", refusedNumber("thirty", "double")},
+      {"float beyond its range", getFloat, "1e39", "getFloat:", refusedNumber("1e39", "float")},
+      {"a number longer than any", getInt, longNumber, "getInt:",
+       "a number of more than 127 characters does not fit: `" + longNumber.substr(0, 40) + "...'\n"},
+      {"a word longer than its array", [](id f) { char name[256]; return msg::getWord(f, name); }, longWord,
+       "getWord:", "a word of more than 255 characters does not fit: `" + longWord.substr(0, 40) + "...'\n"},
+      {"a word one longer than its buffer", [](id f) { char name[8]; return msg::getWord(f, name, 4); }, "four",
+       "getWord:", "a word of more than 3 characters does not fit: `fou...'\n"},
+      {"a line longer than its array",
+       [](id f) {
+         char line[8];
+         msg::skipLine(f);  // the rest of the number's line and the blank one
+         msg::skipLine(f);
+         return msg::getLine(f, line);
+       },
+       "  a b c d e\nmore", "getLine:", "a line of more than 7 characters does not fit: `a b c d...'\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("in", "7\n\n" + c.text);
+    const std::string function = "-[InFile " + std::string(c.function) + "]";
+    const std::string message = "the input file " + path("in") + ", line 3: " + c.message;
+    const std::string expected = report::error("LoadError", function.c_str(), "InFile.cpp", message.c_str());
+    EXPECT_DEATH(
+        {
+          id file = inFile(path("in"));
+          int seven = 0;
+          if (msg::getInt(file, &seven) != 1 || seven != 7) std::abort();
+          c.read(file);
+        },
+        expected);
+  }
+}
+
+// What fits is read whole: the last character of a buffer is its NUL.
+TEST_F(TextFiles, TextThatJustFitsIsRead) {
+  write("in", "abc  defghij\n-2147483648 4294967295 1e-50 0x1p4 inf");
   id file = inFile(path("in"));
-  int value = 0, read = 0;
-  while (msg::getInt(file, &value)) read++;
-  EXPECT_EQ(read, 1);
-  EXPECT_EQ(value, 1);
-  char word[8];
+  char word[4], line[8];
   EXPECT_EQ(msg::getWord(file, word), 1);
-  EXPECT_STREQ(word, "x");
-  EXPECT_EQ(msg::getInt(file, &value), 1);
-  EXPECT_EQ(value, 3);
+  EXPECT_STREQ(word, "abc");
+  EXPECT_EQ(msg::getLine(file, line), 1);
+  EXPECT_STREQ(line, "defghij");
+  EXPECT_EQ(msg::skipLine(file), 1);
+  int smallest = 0;
+  unsigned largest = 0;
+  float tiny = 1;
+  double hex = 0, infinite = 0;
+  EXPECT_EQ(msg::getInt(file, &smallest), 1);
+  EXPECT_EQ(msg::getUnsignedInto(file, &largest), 1);
+  EXPECT_EQ(msg::getFloatInto(file, &tiny), 1);
+  EXPECT_EQ(msg::getDoubleInto(file, &hex), 1);
+  EXPECT_EQ(msg::getDoubleInto(file, &infinite), 1);
+  EXPECT_EQ(smallest, -2147483647 - 1);
+  EXPECT_EQ(largest, 4294967295u);
+  EXPECT_EQ(tiny, 0.0f);  // too small for a float: read as the nearest one
+  EXPECT_EQ(hex, 16.0);
+  EXPECT_EQ(infinite, HUGE_VAL);
   msg::drop(file);
 }
+
+// A pointer of unknown size still reads, at most InFileUnsizedBufferSize
+// bytes; the compiler warns of each such send.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+TEST_F(TextFilesDeathTest, ABarePointerIsFilledUpToTheDocumentedSize) {
+  const std::string fits(InFileUnsizedBufferSize - 1, 'f');
+  write("in", fits + " " + fits + "g\n");
+  id file = inFile(path("in"));
+  std::string buffer(InFileUnsizedBufferSize, '\0');
+  char* bare = buffer.data();
+  EXPECT_EQ(msg::getWord(file, bare), 1);
+  EXPECT_EQ(std::string(bare), fits);
+  EXPECT_DEATH(msg::getWord(file, bare), "a word of more than 255 characters does not fit");
+  EXPECT_DEATH(msg::getLine(file, bare), "a line of more than 255 characters does not fit");
+  msg::drop(file);
+}
+#pragma GCC diagnostic pop
 
 TEST_F(TextFiles, CharactersGoBackOntoTheStream) {
   write("in", "ab");

@@ -110,9 +110,11 @@ TEST_F(TellingTest, RefusedTextIsNotedUnderItsEntryUntilThePersonTypesAgain) {
     const char* typed;
     const char* note;
   } cases[] = {
-      {"forty", "Not set: Error scanning for value in string forty\n> variable i of Gadget"},
+      {"forty", "Not set: Error scanning for value in string forty for variable i of type int\n"
+                "> variable i of Gadget"},
       {"12", ""},
-      {"x1", "Not set: Error scanning for value in string x1\n> variable i of Gadget"},
+      {"x1", "Not set: Error scanning for value in string x1 for variable i of type int\n"
+             "> variable i of Gadget"},
   };
   for (const auto& c : cases) {
     testing::internal::CaptureStderr();
@@ -122,8 +124,8 @@ TEST_F(TellingTest, RefusedTextIsNotedUnderItsEntryUntilThePersonTypesAgain) {
   }
   EXPECT_EQ(g->i, 12);
   EXPECT_EQ(messages(),
-            "Error scanning for value in string forty\n> variable i of Gadget\n"
-            "Error scanning for value in string x1\n> variable i of Gadget");
+            "Error scanning for value in string forty for variable i of type int\n> variable i of Gadget\n"
+            "Error scanning for value in string x1 for variable i of type int\n> variable i of Gadget");
   // The note is part of the display, right under the entry; the next row
   // moves down, its name beside its value, and nothing covers it.
   const std::string note = tcl("lindex [noteParts " + topOf(display) + "] 0");

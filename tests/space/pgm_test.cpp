@@ -19,8 +19,10 @@ std::string pgmWarning(const std::string& message) {
          message + "*** execution continuing...\n";
 }
 
-std::string withoutLines(const std::string& text) {
-  return std::regex_replace(text, std::regex("line: [0-9]+"), "line: N");
+// The reports with any source line, and the file named "F".
+std::string withoutLines(const std::string& text, const std::string& path) {
+  const std::string sourceLines = std::regex_replace(text, std::regex("line: [0-9]+"), "line: N");
+  return std::regex_replace(sourceLines, std::regex(path), "F");
 }
 
 struct Loaded {
@@ -40,7 +42,7 @@ Loaded load(const std::string& text) {
   msg::fastFillWithValue(lattice, 9);
   Loaded loaded{};
   loaded.reports = withoutLines(
-      report::capturedStderr([&] { loaded.result = msg::setDiscrete2d_toFile(lattice, lattice, path); }));
+      report::capturedStderr([&] { loaded.result = msg::setDiscrete2d_toFile(lattice, lattice, path); }), path);
   const intptr_t* cells = msg::getLattice(lattice);
   loaded.cells.assign(cells, cells + 6);
   msg::drop(lattice);
@@ -49,8 +51,10 @@ Loaded load(const std::string& text) {
 }
 
 const std::vector<intptr_t> untouched(6, 9);
-const std::string ranOut = "Ran out of data reading PGM file. Aborting.\n";
-const std::string wrongSize = "PGM File is not the right size. Faking it.\n";
+const std::string notPGM = pgmWarning("File F is not in PGM ascii format. Faking it.\n");
+
+// Why a file is refused, as its report says it.
+std::string refused(const std::string& why) { return pgmWarning("PGM file F " + why + ". Nothing read.\n"); }
 
 TEST(PGM, LoadsRowsInOrderAndAnswersTheMaximumPlusOne) {
   const Loaded loaded = load("P2\n3 2\n255\n1 2 3\n4 5 6\n");
@@ -59,6 +63,8 @@ TEST(PGM, LoadsRowsInOrderAndAnswersTheMaximumPlusOne) {
   EXPECT_EQ(loaded.reports, "");
 }
 
+// Another magic is read as text all the same; every other fault refuses
+// the whole file, naming it and what is wrong, and answers 0.
 TEST(PGM, BadFilesAreReported) {
   const struct {
     const char* what;
@@ -67,32 +73,39 @@ TEST(PGM, BadFilesAreReported) {
     std::vector<intptr_t> cells;
     std::string reports;
   } cases[] = {
-      {"binary magic", "P5 3 2 255 1 2 3 4 5 6", 256, {1, 2, 3, 4, 5, 6},
-       pgmWarning("File is not in PGM ascii format. Faking it.\n")},
-      {"other magic", "X2 3 2 255 1 2 3 4 5 6", 256, {1, 2, 3, 4, 5, 6},
-       pgmWarning("File is not in PGM ascii format. Faking it.\n")},
-      {"empty file", "", 0, untouched,
-       pgmWarning("File is not in PGM ascii format. Faking it.\n") + pgmWarning(ranOut)},
-      {"too few values", "P2 3 2 255 1 2 3 4", 256, {1, 2, 3, 4, 9, 9}, pgmWarning(ranOut)},
-      {"truncated header", "P2 3 2", 0, untouched, pgmWarning(ranOut)},
-      {"text among the values", "P2 3 2 255 1 x 3", 256, {1, 9, 9, 9, 9, 9},
-       pgmWarning("PGM file holds text that is not a number. Aborting.\n")},
+      {"binary magic", "P5 3 2 255 1 2 3 4 5 6", 256, {1, 2, 3, 4, 5, 6}, notPGM},
+      {"other magic", "X2 3 2 255 1 2 3 4 5 6", 256, {1, 2, 3, 4, 5, 6}, notPGM},
+      {"empty file", "", 0, untouched, notPGM + refused("ends before its width")},
+      {"too few values", "P2 3 2 255 1 2 3 4", 0, untouched, refused("ends after 4 of its 6 values")},
+      {"too few values with a last newline", "P2\n3 2\n255\n1 2 3\n\n", 0, untouched,
+       refused("ends after 3 of its 6 values")},
+      {"truncated header", "P2 3 2", 0, untouched, refused("ends before its maximum grey value")},
+      {"text among the values", "P2 3 2 255\n1 x 3", 0, untouched,
+       refused("has `x' on line 2 where a value should be")},
+      {"digits glued to text", "P2 3 2 255\n\n1 2 3 4 5 6ab", 0, untouched,
+       refused("has `6ab' on line 3 where a value should be")},
+      {"a long word cut short", "P2 3 2 255 1 2 3 4 5 abcdefghijklmnopqrstuvwxyz", 0, untouched,
+       refused("has `abcdefghijklmnopqrst...' on line 1 where a value should be")},
       {"comment line", "P2\n# made by hand\n3 2 255 1 2 3 4 5 6", 0, untouched,
-       pgmWarning("PGM file holds text that is not a number. Aborting.\n")},
-      {"rows and columns swapped wrap onto the rows", "P2 2 3 255 1 2 3 4 5 6", 256, {1, 2, 3, 4, 5, 6},
-       pgmWarning(wrongSize)},
-      {"a width that wraps to 3 in 32 bits", "P2 4294967299 2 255 1 2 3 4 5 6", 256, {1, 2, 3, 4, 5, 6},
-       pgmWarning(wrongSize)},
-      {"a width beyond every integer", "P2 99999999999999999999999 2 255 1 2 3 4 5 6", 256, {1, 2, 3, 4, 5, 6},
-       pgmWarning(wrongSize)},
-      {"values above the maximum", "P2 3 2 4 1 2 3 4 5 60", 5, {1, 2, 3, 4, 5, 60},
-       pgmWarning("PGM value 5 at (1,1) is not between 0 and 4.\n")},
-      {"a negative value", "P2 3 2 4 1 -2 3 4 0 1", 5, {1, -2, 3, 4, 0, 1},
-       pgmWarning("PGM value -2 at (1,0) is not between 0 and 4.\n")},
+       refused("has `#' on line 2 where its width should be")},
+      {"rows and columns swapped", "P2 2 3 255 1 2 3 4 5 6", 0, untouched,
+       refused("is 2 by 3, the lattice 3 by 2")},
+      {"a width that wraps to 3 in 32 bits", "P2 4294967299 2 255 1 2 3 4 5 6", 0, untouched,
+       refused("is 4294967299 by 2, the lattice 3 by 2")},
+      {"a width beyond every integer", "P2 99999999999999999999999 2 255 1 2 3 4 5 6", 0, untouched,
+       refused("is 9223372036854775807 by 2, the lattice 3 by 2")},
+      {"values above the maximum", "P2 3 2 4\n1 2 3\n4 5 60", 0, untouched,
+       refused("has the value 5 on line 3, not between 0 and 4")},
+      {"a negative value", "P2 3 2 4 1 -2 3 4 0 1", 0, untouched,
+       refused("has the value -2 on line 1, not between 0 and 4")},
       {"a zero maximum", "P2 3 2 0 0 0 0 0 0 0", 0, untouched,
-       pgmWarning("PGM maximum grey value 0 is not between 1 and 65535. Aborting.\n")},
+       refused("has the maximum grey value 0, not between 1 and 65535")},
       {"a maximum that overflows its successor", "P2 3 2 2147483647 1 2 3 4 5 6", 0, untouched,
-       pgmWarning("PGM maximum grey value 2147483647 is not between 1 and 65535. Aborting.\n")},
+       refused("has the maximum grey value 2147483647, not between 1 and 65535")},
+      {"more values than cells", "P2 3 2 255 1 2 3 4 5 6 7", 0, untouched,
+       refused("has `7' on line 1 after its 6 values")},
+      {"text after the values", "P2 3 2 255\n1 2 3\n4 5 6\nend\n", 0, untouched,
+       refused("has `end' on line 4 after its 6 values")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,11 +120,12 @@ TEST(PGM, AMissingFileLeavesTheLatticeAlone) {
   id lattice = msg::create_setSizeX_Y(objc_get_class("Discrete2d"), _obj_globalZone, 1, 1);
   msg::putValue_atX_Y(lattice, 4, 0, 0);
   int result = -1;
-  const std::string reports = withoutLines(report::capturedStderr(
-      [&] { result = msg::setDiscrete2d_toFile(lattice, lattice, "/nonexistent/dir/image.pgm"); }));
+  const std::string reports = withoutLines(report::capturedStderr([&] {
+    result = msg::setDiscrete2d_toFile(lattice, lattice, "/nonexistent/dir/image.pgm");
+  }), "/nonexistent/dir/image.pgm");
   EXPECT_EQ(result, 0);
   EXPECT_EQ(msg::getValueAtX_Y(lattice, 0, 0), 4);
-  EXPECT_EQ(reports, pgmWarning("Cannot open PGM file /nonexistent/dir/image.pgm. Nothing read.\n"));
+  EXPECT_EQ(reports, pgmWarning("Cannot open PGM file F. Nothing read.\n"));
   msg::drop(lattice);
 }
 
