@@ -24,6 +24,10 @@ id archivedBrood(id zone, const char* key, const char* className, const char* fu
   return brood;
 }
 
+void standardOutputFailed(const char* function) {
+  raiseAt(SaveError, function, "cannot write the standard output: %s\n", std::strerror(errno));
+}
+
 id WarmlingBatchBrood::createBegin(Class cls, id zone) {
   auto* self = static_cast<WarmlingBatchBrood*>(Brood::createBegin(cls, zone));
   self->loggingFrequency = 1;
@@ -78,9 +82,11 @@ id WarmlingBatchBrood::activateIn(id context) {
 }
 
 id WarmlingBatchBrood::go() {
-  // Past a file-size limit a write should fail and be reported with the
-  // file's name, not kill the run unexplained.
+  // Past a file-size limit, or into a pipe that nobody reads any more, a
+  // write should fail and be reported with the file's name, not kill the
+  // run unexplained.
   std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   std::printf("You typed `rarevadiv -b' or `rarevadiv --batch', so we're running without graphics.\n");
   std::printf("Rarevadiv is running for %d timesteps.\n", experimentDuration);
   // Which archive gave the parameters: the working directory's, or an
@@ -92,8 +98,7 @@ id WarmlingBatchBrood::go() {
   if (loggingFrequency)
     std::printf("It is logging data every %d timesteps to: unhappiness.output.\n", loggingFrequency);
   // A banner lost to a full disk or a closed pipe is a failed run.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout))
-    raiseAt(SaveError, "-[WarmlingBatchBrood go]", "cannot write the standard output: %s\n", std::strerror(errno));
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) standardOutputFailed("-[WarmlingBatchBrood go]");
   id activity = msg::getActivity(this);
   msg::run(activity);
   return msg::getStatus(activity);
