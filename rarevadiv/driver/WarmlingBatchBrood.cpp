@@ -24,10 +24,6 @@ id archivedBrood(id zone, const char* key, const char* className, const char* fu
   return brood;
 }
 
-void standardOutputFailed(const char* function) {
-  raiseAt(SaveError, function, "cannot write the standard output: %s\n", std::strerror(errno));
-}
-
 id WarmlingBatchBrood::createBegin(Class cls, id zone) {
   auto* self = static_cast<WarmlingBatchBrood*>(Brood::createBegin(cls, zone));
   self->loggingFrequency = 1;
@@ -98,7 +94,8 @@ id WarmlingBatchBrood::go() {
   if (loggingFrequency)
     std::printf("It is logging data every %d timesteps to: unhappiness.output.\n", loggingFrequency);
   // A banner lost to a full disk or a closed pipe is a failed run.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) standardOutputFailed("-[WarmlingBatchBrood go]");
+  if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    raiseAt(SaveError, "-[WarmlingBatchBrood go]", "cannot write the standard output: %s\n", std::strerror(errno));
   id activity = msg::getActivity(this);
   msg::run(activity);
   return msg::getStatus(activity);

@@ -27,8 +27,3 @@ struct WarmlingBatchBrood : Brood {
 // batch brood under "modelBrood" would read itself again and again), ends
 // the process with a report from the function.
 id archivedBrood(id zone, const char* key, const char* className, const char* function);
-
-// Ends the process with a report from the function that the standard
-// output cannot be written, for the reason errno gives: what a batch run
-// prints is not to be lost unseen.
-void standardOutputFailed(const char* function);

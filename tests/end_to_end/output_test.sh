@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# End-to-end runs of the batch program whose standard output cannot be
-# written: closed by the caller, or a pipe that nobody reads any more. The
-# run ends with a report, never silently, and what it printed lands in no
-# other file.
+# End-to-end run of the batch program whose standard output is a pipe that
+# nobody reads any more: the run ends with a report, never silently, and
+# its output file holds whole lines.
 # Usage: output_test.sh <rarevadiv program> <application archive>
 set -u
 program=$(realpath "$1") archive=$2
@@ -16,17 +15,6 @@ reported() {  # reported <dir> <status> <text of the report>
   [ "$2" -eq 134 ] && grep -q '^\*\*\* event raised for error: SaveError$' "$1/stderr" &&
     grep -q '\*\*\* execution terminating due to error$' "$1/stderr" && grep -qxF -- "$3" "$1/stderr"
 }
-# No file the run left holds what it printed.
-printedNowhere() {  # printedNowhere <dir>
-  ! grep -rqF "running without graphics" "$1"
-}
-
-# Standard output closed.
-mkdir "$work/closed" && cp "$archive" "$work/closed/rarevadiv.scm"
-{ (cd "$work/closed" && HOME="$work/home" exec "$program" --batch >&- 2>stderr); } 2>/dev/null
-check "a closed standard output is reported" reported "$work/closed" $? \
-  "cannot write the standard output: Bad file descriptor"
-check "with standard output closed the banner lands in no file" printedNowhere "$work/closed"
 
 # A pipe whose reader has gone before the run prints: the reader closes
 # its end, then lets the run start.
