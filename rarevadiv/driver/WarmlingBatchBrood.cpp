@@ -78,9 +78,11 @@ id WarmlingBatchBrood::activateIn(id context) {
 }
 
 id WarmlingBatchBrood::go() {
-  // Past a file-size limit a write should fail and be reported with the
-  // file's name, not kill the run unexplained.
+  // Past a file-size limit, or into a pipe that nobody reads any more, a
+  // write should fail and be reported with the file's name, not kill the
+  // run unexplained.
   std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   std::printf("You typed `rarevadiv -b' or `rarevadiv --batch', so we're running without graphics.\n");
   std::printf("Rarevadiv is running for %d timesteps.\n", experimentDuration);
   // Which archive gave the parameters: the working directory's, or an

@@ -186,12 +186,21 @@ TextFailure archiveExpression(const std::string& text, const char* path, std::ve
 // An entry of the per-user file: (cons '(application mode) (list ...)).
 struct SystemEntry {
   ArchiveSpan whole, value;
+  size_t gap;       // where the blanks and comments before it begin
   std::string key;  // "application/mode"
 };
 
-// The entries of the per-user file, (archiver (list entry ...)), found
-// without reading their values.
-TextFailure systemEntries(const std::string& text, const char* path, std::vector<SystemEntry>& entries) {
+// The per-user file, (archiver (list entry ...)): its entries, and where
+// the last member of the list ends (the word "list" in one without
+// entries); npos in a file of blanks and comments.
+struct SystemArchive {
+  std::vector<SystemEntry> entries;
+  size_t listEnd = std::string::npos;
+};
+
+// The entries of the per-user file found without reading their values.
+TextFailure systemEntries(const std::string& text, const char* path, SystemArchive& found) {
+  std::vector<SystemEntry>& entries = found.entries;
   std::vector<ArchiveSpan> archive;
   TextFailure failure = archiveExpression(text, path, archive);
   if (!failure.message.empty() || archive.empty()) return failure;
@@ -232,8 +241,9 @@ TextFailure systemEntries(const std::string& text, const char* path, std::vector
     } else {
       return fail(whole, PairsFunction, "key not a string");
     }
-    entries.push_back({whole, pair.members[1], keyText});
+    entries.push_back({whole, pair.members[1], list.members[i - 1].end, keyText});
   }
+  found.listEnd = list.members.back().end;
   return {};
 }
 
@@ -316,11 +326,11 @@ void LispArchiver_c::load(const std::string& text) {
     if (!expression.empty()) insertStreams(streams, pairs(expression[0]), inStreamZone);
     return;
   }
-  std::vector<SystemEntry> entries;
-  raiseFailure(systemEntries(text, path, entries));
+  SystemArchive archive;
+  raiseFailure(systemEntries(text, path, archive));
   application = msg::getC(currentApplicationKey);
   Entries own;
-  for (const SystemEntry& entry : entries)
+  for (const SystemEntry& entry : archive.entries)
     if (entry.key == application)
       for (auto& pair : pairs(entry.value)) own.push_back(pair);
   insertStreams(streams, std::move(own), inStreamZone);
@@ -415,35 +425,54 @@ std::string LispArchiver_c::ownText(std::string& failure) {
   return text;
 }
 
-// Every other entry as the bytes it is, in its order; this program's in
-// place of its first former one (later ones were read into it), or before
-// the first entry whose key sorts after it.
+// The file as it is now with this program's entry in place of its first
+// former one (later ones were read into it and go), else before the first
+// entry whose key sorts after it, else last. Every other byte stays as it
+// is: other programs' entries, comments, the layout. A file without an
+// archive expression gets one after what it holds.
 std::string LispArchiver_c::systemText(const ArchiveRead& now, const std::string& own, std::string& failure) {
   if (now.status == ArchiveRead::Failed) {
     failure = "it cannot be read whole now (" + now.failure + ")";
     return {};
   }
-  std::vector<SystemEntry> entries;
-  const TextFailure broken = systemEntries(now.text, path, entries);
+  const std::string& text = now.text;
+  SystemArchive archive;
+  const TextFailure broken = systemEntries(text, path, archive);
   if (!broken.message.empty()) {
     failure = "it no longer reads as an archive (" + broken.message + ", line " +
-              std::to_string(lineAt(now.text, broken.at)) + ")";
+              std::to_string(lineAt(text, broken.at)) + ")";
     return {};
   }
+  const std::string indent = "\n    ";
+  if (archive.listEnd == std::string::npos)
+    return text + (text.empty() || text.back() == '\n' ? "" : "\n") + "(archiver\n  (list" + indent + own + "))\n";
+  std::string result;
+  size_t copied = 0;
+  auto splice = [&](size_t begin, size_t end, const std::string& with) {
+    result.append(text, copied, begin - copied).append(with);
+    copied = end;
+  };
   const std::string key = msg::getC(currentApplicationKey);
+  const auto& entries = archive.entries;
   const bool replacing = std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.key == key; });
-  std::string text = "(archiver\n  (list";
   bool written = false;
   for (const SystemEntry& entry : entries) {
-    const bool ours = entry.key == key;
-    if (!written && (replacing ? ours : entry.key > key)) {
-      text += "\n    " + own;
+    if (entry.key == key && !written) {
+      splice(entry.whole.begin, entry.whole.end, own);
+      written = true;
+    } else if (entry.key == key) {
+      // The blanks before it go too; a comment there stays on its line.
+      const size_t gapEnd = entry.whole.begin;
+      const size_t comment = text.rfind(';', gapEnd);
+      splice(comment != std::string::npos && comment >= entry.gap ? text.rfind('\n', gapEnd) + 1 : entry.gap,
+             entry.whole.end, "");
+    } else if (!replacing && !written && entry.key > key) {
+      splice(entry.whole.begin, entry.whole.begin, own + indent);
       written = true;
     }
-    if (!ours) text += "\n    " + now.text.substr(entry.whole.begin, entry.whole.end - entry.whole.begin);
   }
-  if (!written) text += "\n    " + own;
-  return text + "))\n";
+  if (!written) splice(archive.listEnd, archive.listEnd, indent + own);
+  return result.append(text, copied);
 }
 
 // What the load read goes with its zone.

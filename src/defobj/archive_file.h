@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "defobj/archive_wait.h"
+
 // A file read whole, or what kept it from being read whole. A failed read
 // is told apart from the end of the file: a file cut short by a read error
 // is no archive.
@@ -26,10 +28,13 @@ bool archive_file_present(const char* path, const char* function);
 // with the text that `compose` makes from what the file holds now, read
 // afresh under an exclusive lock, so that two programs saving into one
 // file each keep what the other wrote. The text goes to a new file beside
-// it, which takes its place once written and synced: a save that fails,
-// or a signal that ends the program meanwhile, leaves the former file
-// whole and no new one beside it. A file whose mode allows no writing is
-// not replaced. Answers what kept the file from being written, empty when
-// it was; `compose` answers so by its second argument.
+// it, which takes its place once written and synced, with the owner, group
+// and mode of the file it replaces: a save that fails, or a signal that
+// ends the program meanwhile, leaves the former file whole and no new one
+// beside it, and what a save killed outright left there goes with the
+// next save. A file whose mode allows no writing, one that this user may
+// not write, or one whose owner, group or mode the new file cannot keep
+// is not replaced. Answers what kept the file from being written, empty
+// when it was; `compose` answers so by its second argument.
 std::string archive_replace(const char* path,
                             const std::function<std::string(const ArchiveRead& now, std::string& failure)>& compose);

@@ -35,7 +35,8 @@ LineOutput* openOutputs;
 volatile sig_atomic_t busy;
 volatile sig_atomic_t pendingSignal;
 
-const int finishingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+// SIGABRT is how an error ends the run (its report is out by then).
+const int finishingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGABRT};
 sigset_t caughtSignals;  // those of them whose handler is ours
 
 // While it lives, the signal handler leaves the outputs to the run; a
@@ -156,7 +157,9 @@ LineOutput* lineOutputOpen(FILE* stream, size_t bufferSize) {
   auto* out = new (xmalloc(sizeof(LineOutput))) LineOutput;
   out->stream = stream;
   out->fd = fileno(stream);
-  out->bufferSize = out->capacity = bufferSize ? bufferSize : 1;
+  out->capacity = bufferSize ? bufferSize : 1;
+  // A person watching a terminal sees each line as it is finished.
+  out->bufferSize = isatty(out->fd) ? 0 : out->capacity;
   out->text = static_cast<char*>(xmalloc(out->capacity));
   out->used = 0;
   out->whole.store(0);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "activity/messages.h"
+#include "defobj/archive_wait.h"
 #include "misc/debugabort.h"
 #include "tclobjc/report.h"
 #include "voduva/MessageWindow.h"
@@ -15,6 +16,14 @@ namespace {
 
 // Where Debian keeps Tk's script library.
 constexpr const char TkScriptDirectory[] = "/usr/share/tcltk/tk8.6";
+
+// A save that waits for another program's lock leaves the windows
+// answering: events are handled until the time is up.
+void answerWhileWaiting(unsigned milliseconds) {
+  int due = 0;
+  Tcl_CreateTimerHandler(static_cast<int>(milliseconds), [](ClientData flag) { *static_cast<int*>(flag) = 1; }, &due);
+  while (!due) Tcl_DoOneEvent(TCL_ALL_EVENTS);
+}
 
 }  // namespace
 
@@ -39,6 +48,7 @@ const char* TkInterp::preInitWithArgc_argv(int argc, const char* const* argv) {
     std::fprintf(stderr, "%s\n", Tcl_GetStringResult(interp));
     std::exit(1);
   }
+  archive_waitHook = answerWhileWaiting;
   return script;
 }
 
@@ -65,6 +75,7 @@ void TkInterp::promptAndEval() {
 // Tcl's "exit" would end the process, so only the windows go.
 id TkInterp::free_() {
   voduva_hideWarnings();
+  archive_waitHook = nullptr;
   msg::globalEval(this, "destroy .\n");
   voduva_mainWindow = nullptr;
   return TclInterp::free_();

@@ -3,10 +3,13 @@
 // saves that never destroy the former archive.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +22,7 @@
 #include "collections/stream_support.h"
 #include "defobj/Archiver.h"
 #include "defobj/Class_s.h"
+#include "defobj/archive_file.h"
 #include "defobj/CreateDrop.h"
 #include "defobj/archiving_messages.h"
 #include "defobj/arguments_messages.h"
@@ -251,7 +255,8 @@ TEST_F(Archivers, ApplicationFileHoldsTheCurrentApplicationOnly) {
 // own entry.
 TEST_F(Archivers, EachProgramReadsAndWritesItsOwnEntry) {
   const std::string other = "(cons '(other batch) (list (cons 'thing (make-instance 'StoredPoint #:x 5 #:label sym))))";
-  writeFile(systemFile(), "(archiver (list " + other + " (cons 'solo (list)) (cons '(\"two words\" \"12\") (list))))");
+  writeFile(systemFile(), "(archiver\n  (list\n    " + other +
+                              "\n    (cons 'solo (list))\n    (cons '(\"two words\" \"12\") (list))))\n");
   arguments = makeArguments({"rarevadiv", "--mode=/runs/batch.1"});
   id archiver = makeArchiver(LispArchiver, YES);
   EXPECT_EQ(stored(archiver, "thing"), nullptr);
@@ -280,10 +285,18 @@ TEST_F(Archivers, EachProgramReadsAndWritesItsOwnEntry) {
   msg::drop(archiver);
 }
 
+// This program's own text in the per-user file, with one point stored
+// under "p".
+const std::string ownEntry =
+    "(cons '(rarevadiv default)\n"
+    "      (list\n"
+    "        (cons 'p\n"
+    "           (make-instance 'StoredPoint #:x 7 #:label nil))))";
+
 // Other programs' entries are never read: each is copied as the bytes it
 // is, whatever it holds (values this program could not write, keys it
-// would split otherwise, comments), save after save, and none holds up a
-// save or is warned about.
+// would split otherwise, comments), and so is the rest of the file, save
+// after save; none holds up a save or is warned about.
 TEST_F(Archivers, OtherProgramsEntriesAreCopiedByteForByte) {
   const std::string others[] = {
       "(cons '(other batch)\n"
@@ -298,15 +311,10 @@ TEST_F(Archivers, OtherProgramsEntriesAreCopiedByteForByte) {
       "  (list (cons 'c #\\377) (cons 'p #\\() (cons 'q \"say \\\"hi\\\" now\") (cons 'd 0.0000001D0)))",
       "(cons 'zebra   (list))",
   };
-  writeFile(systemFile(), "; kept by several programs\n(archiver (list " + others[0] + "\n " + others[1] + " " +
-                              others[2] + "\n\n" + others[3] + "))");
-  const std::string own =
-      "(cons '(rarevadiv default)\n"
-      "      (list\n"
-      "        (cons 'p\n"
-      "           (make-instance 'StoredPoint #:x 7 #:label nil))))";
-  const std::string text = "(archiver\n  (list\n    " + others[0] + "\n    " + others[1] + "\n    " + others[2] +
-                           "\n    " + own + "\n    " + others[3] + "))\n";
+  const std::string head = "; kept by several programs\n(archiver (list " + others[0] + "\n " + others[1] + " " +
+                           others[2] + "\n\n";
+  writeFile(systemFile(), head + others[3] + "))");
+  const std::string text = head + ownEntry + "\n    " + others[3] + "))";
   _objc_lookup_class = findTypeOrLocalClass;  // as start-up installs it, for <List>
   for (int save = 1; save <= 2; save++) {
     testing::internal::CaptureStderr();
@@ -716,12 +724,15 @@ TEST_F(Archivers, AReadErrorIsNoEndOfTheFile) {
 // other saved, and an entry that a third one changed after both started
 // stays as it was changed.
 TEST_F(Archivers, TwoProgramsSavingIntoOneFileKeepEachOthersEntries) {
-  writeFile(systemFile(), "(archiver (list (cons '(third party) (list (cons 'v 1)))))");
+  const auto thirdParty = [](int v) {
+    return "(archiver\n  (list\n    (cons '(third party) (list (cons 'v " + std::to_string(v) + ")))))\n";
+  };
+  writeFile(systemFile(), thirdParty(1));
   arguments = makeArguments({"rarevadiv", "--mode=a"});
   id a = makeArchiver(LispArchiver, YES);
   arguments = makeArguments({"rarevadiv", "--mode=b"});
   id b = makeArchiver(LispArchiver, YES);
-  writeFile(systemFile(), "(archiver (list (cons '(third party) (list (cons 'v 2)))))");
+  writeFile(systemFile(), thirdParty(2));
   msg::putDeep_object(a, "p", makePoint(1, nullptr));
   msg::sync(a);
   msg::putDeep_object(b, "p", makePoint(2, nullptr));
@@ -819,6 +830,180 @@ TEST_F(Archivers, ASaveOverAReadOnlyArchiveIsRefused) {
     EXPECT_EQ(fileText(path), text);
     msg::drop(archiver);
   }
+}
+
+// A save rewrites this program's entry only: comments, blank lines and the
+// layout of the rest stay byte for byte, save after save; a second entry
+// of its own goes, a comment before it stays.
+TEST_F(Archivers, ASaveKeepsEveryByteOutsideItsOwnEntry) {
+  const std::string other = "(cons '(other batch) (list (cons 'x 5)))";
+  const struct {
+    const char* what;
+    std::string before, after;
+  } cases[] = {
+      {"comments about the file, between entries and after it",
+       "; shared by my programs\n\n(archiver\n  (list ; the runs\n    ; the other one\n    " + other +
+           "\n    ;; mine:\n    (cons '(rarevadiv default) (list)) ; old\n    (cons 'zebra (list))))\n; end\n",
+       "; shared by my programs\n\n(archiver\n  (list ; the runs\n    ; the other one\n    " + other +
+           "\n    ;; mine:\n    " + ownEntry + " ; old\n    (cons 'zebra (list))))\n; end\n"},
+      {"a new entry among others on one line", "(archiver (list " + other + " (cons 'zebra (list)))) ; kept",
+       "(archiver (list " + other + " " + ownEntry + "\n    (cons 'zebra (list)))) ; kept"},
+      {"a new entry after the last", "(archiver (list " + other + "))",
+       "(archiver (list " + other + "\n    " + ownEntry + "))"},
+      {"a list with a comment and no entry", "(archiver (list ; none yet\n))",
+       "(archiver (list\n    " + ownEntry + " ; none yet\n))"},
+      {"comments and no archive yet", "; my notes\n;; more", "; my notes\n;; more\n(archiver\n  (list\n    " +
+                                                                 ownEntry + "))\n"},
+      {"two entries of its own", "(archiver\n  (list\n    (cons '(rarevadiv default) (list))\n    " + other +
+                                     "\n    (cons '(rarevadiv default) (list))))\n",
+       "(archiver\n  (list\n    " + ownEntry + "\n    " + other + "))\n"},
+      {"two entries of its own, a comment between",
+       "(archiver (list (cons '(rarevadiv default) (list)) ; a copy:\n  (cons '(rarevadiv default) (list))))",
+       "(archiver (list " + ownEntry + " ; a copy:\n))"},
+  };
+  for (const auto& c : cases) {
+    writeFile(systemFile(), c.before);
+    for (int save = 1; save <= 2; save++) {
+      id archiver = makeArchiver(LispArchiver, YES);
+      msg::putDeep_object(archiver, "p", makePoint(7, nullptr));
+      msg::sync(archiver);
+      msg::drop(archiver);
+      EXPECT_EQ(fileText(systemFile()), c.after) << c.what << ", save " << save;
+    }
+  }
+}
+
+// Waits for the archive's lock, as the windows would answer meanwhile;
+// the lock taken with it is let go at the wait given.
+struct LockHolder {
+  static inline int fd = -1;
+  static inline unsigned waits = 0, releaseAt = 0;
+
+  static void wait(unsigned) {
+    if (++waits == releaseAt) {
+      close(fd);
+      fd = -1;
+    }
+  }
+};
+
+// A save waits a bounded time for another program that holds the file,
+// answering events meanwhile, and is refused when that program does not
+// let go; the file stays as it was.
+TEST_F(Archivers, ASaveWaitsABoundedTimeForAnotherProgramsLock) {
+  const struct {
+    const char* what;
+    unsigned releaseAt;  // 0: never
+  } cases[] = {{"a lock let go while the save waits", 3}, {"a lock held past the wait", 0}};
+  archive_waitHook = LockHolder::wait;
+  for (const auto& c : cases) {
+    writeFile(systemFile(), "(archiver (list))");
+    LockHolder::fd = open(systemFile().c_str(), O_RDONLY);
+    ASSERT_EQ(flock(LockHolder::fd, LOCK_EX), 0);
+    LockHolder::waits = 0;
+    LockHolder::releaseAt = c.releaseAt;
+    id archiver = makeArchiver(LispArchiver, YES);
+    msg::putDeep_object(archiver, "p", makePoint(7, nullptr));
+    if (c.releaseAt) {
+      msg::sync(archiver);
+      EXPECT_EQ(fileText(systemFile()), "(archiver (list\n    " + ownEntry + "))") << c.what;
+      EXPECT_EQ(LockHolder::waits, c.releaseAt) << c.what;
+    } else {
+      expectSaveWarning(archiver, "> lisp archive " + systemFile() +
+                                      " is not saved: another program holds it (its lock was not released within " +
+                                      std::to_string(archiveLockWait / 1000) + " seconds)\n");
+      EXPECT_EQ(fileText(systemFile()), "(archiver (list))") << c.what;
+      EXPECT_GT(LockHolder::waits, 1u) << c.what;
+      close(LockHolder::fd);
+    }
+    msg::drop(archiver);
+  }
+  archive_waitHook = nullptr;
+}
+
+// What saves killed outright left beside the archive goes with the next
+// save; files that this program did not name so, or that are not this
+// user's own regular files, stay.
+TEST_F(Archivers, ASaveRemovesWhatKilledSavesLeftBeside) {
+  const struct {
+    const char* name;
+    bool leftover;
+    std::function<void(const std::string& path)> make;
+  } cases[] = {
+      {".broodArchiver.save.a1B2c3", true, [](const std::string& path) { writeFile(path, "(archiver (li"); }},
+      {".broodArchiver.save.Zz9999", true, [](const std::string& path) { writeFile(path, ""); }},
+      {".broodArchiver.save.backup", true, [](const std::string& path) { writeFile(path, "x"); }},
+      {".broodArchiver.save.backup1", false, [](const std::string& path) { writeFile(path, "x"); }},
+      {".broodArchiver.save.ab-123", false, [](const std::string& path) { writeFile(path, "x"); }},
+      {".broodArchiver.backup", false, [](const std::string& path) { writeFile(path, "x"); }},
+      {".broodArchiver.save.linked", false, [](const std::string& path) { symlink("/dev/null", path.c_str()); }},
+      {".broodArchiver.save.folder", false, [](const std::string& path) { mkdir(path.c_str(), 0700); }},
+  };
+  writeFile(systemFile(), "(archiver (list))");
+  for (const auto& c : cases) c.make(home + "/" + c.name);
+  id archiver = makeArchiver(LispArchiver, YES);
+  msg::sync(archiver);
+  msg::drop(archiver);
+  const std::vector<std::string> files = filesIn(home);
+  for (const auto& c : cases)
+    EXPECT_EQ(std::count(files.begin(), files.end(), c.name), c.leftover ? 0 : 1) << c.name;
+  rmdir((home + "/.broodArchiver.save.folder").c_str());
+}
+
+// A save keeps the owner, group and mode of the file it replaces. One that
+// cannot keep them, or that this user may not write, is refused in words
+// that say why, and the file stays. Run in a child as another user where
+// the test is the superuser's.
+TEST_F(Archivers, ASaveKeepsTheOwnerGroupAndModeOrIsRefused) {
+  const char* text = "(archiver (list))";
+  for (const mode_t mode : {0600, 0640, 0666, 06644}) {
+    writeFile(systemFile(), text);
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown(systemFile().c_str(), 65534, 65534), 0);
+    }
+    chmod(systemFile().c_str(), mode);
+    struct stat before, after;
+    stat(systemFile().c_str(), &before);
+    id archiver = makeArchiver(LispArchiver, YES);
+    msg::sync(archiver);
+    msg::drop(archiver);
+    stat(systemFile().c_str(), &after);
+    EXPECT_NE(fileText(systemFile()), text) << std::oct << mode;
+    EXPECT_EQ(after.st_mode, before.st_mode) << std::oct << mode;
+    EXPECT_EQ(after.st_uid, before.st_uid) << std::oct << mode;
+    EXPECT_EQ(after.st_gid, before.st_gid) << std::oct << mode;
+    unlink(systemFile().c_str());
+  }
+  if (geteuid() != 0) GTEST_SKIP() << "the refusals need a file of another user";
+  const struct {
+    mode_t mode;
+    std::string reason;
+  } refused[] = {{0644, "cannot write it: Permission denied"},
+                 {0666, "cannot keep its owner and group (user 0, group 0): Operation not permitted"}};
+  chmod(home.c_str(), 0777);
+  for (const auto& c : refused) {
+    writeFile(systemFile(), text);
+    chmod(systemFile().c_str(), c.mode);
+    EXPECT_EXIT(
+        {
+          if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) std::_Exit(2);
+          id archiver = makeArchiver(LispArchiver, YES);
+          testing::internal::CaptureStderr();
+          msg::sync(archiver);
+          const std::string report = testing::internal::GetCapturedStderr();
+          const std::string expected = "> lisp archive " + systemFile() + " is not saved: " + c.reason + "\n";
+          if (report.find(expected) == std::string::npos) std::fputs(report.c_str(), stderr);
+          std::_Exit(report.find(expected) == std::string::npos ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "^$")
+        << c.reason;
+    struct stat after;
+    stat(systemFile().c_str(), &after);
+    EXPECT_EQ(fileText(systemFile()), text) << c.reason;
+    EXPECT_EQ(after.st_uid, 0u) << c.reason;
+    EXPECT_EQ(filesIn(home), std::vector<std::string>{".broodArchiver"}) << c.reason;
+  }
+  chmod(home.c_str(), 0700);
 }
 
 // A home directory that cannot be searched leaves the per-user archives

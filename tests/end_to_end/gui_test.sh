@@ -34,6 +34,24 @@ EOF
 cc -o "$work/close" "$work/close.c" -lX11 || { echo "the close helper did not build"; exit 1; }
 closeWindow() { "$work/close" "$1"; }
 
+# Another program that holds a file's lock, as its own Save would, until it
+# is ended; it says "held" once it has the lock.
+cat >"$work/hold.c" <<'EOF'
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <unistd.h>
+int main(int argc, char** argv) {
+  int fd = argc == 2 ? open(argv[1], O_RDONLY) : -1;
+  if (fd < 0 || flock(fd, LOCK_EX) != 0) return 1;
+  puts("held");
+  fflush(stdout);
+  pause();
+  return 0;
+}
+EOF
+cc -o "$work/hold" "$work/hold.c" || { echo "the lock helper did not build"; exit 1; }
+
 start() {  # start <options...>: the program, its output in $work
   "$program" "$@" >"$work/stdout" 2>"$work/stderr" &
   pid=$!
@@ -242,7 +260,7 @@ ended "Closing the run-control window while running"
 
 # Another program's entry that this one could not write (a value that is
 # no list) is copied as it is by a Save, which adds this program's entry.
-printf "(archiver (list (cons '(other batch) (list (cons 'k 5)))))" >"$HOME/.broodArchiver"
+printf "(archiver\n  (list\n    (cons '(other batch) (list (cons 'k 5)))))\n" >"$HOME/.broodArchiver"
 start --show-current-time
 await 'test -n "$(controls)"'
 setApart
@@ -262,6 +280,22 @@ check "a Save that cannot be written is shown in the message window" await 'show
 press Next
 check "the run goes on after a failed Save" await 'test "$(now)" = 0'
 check "a failed Save leaves the archive as it was" cmp -s "$HOME/.broodArchiver" "$work/archive-before-save"
+# A Save while another program holds the archive's lock waits a bounded
+# time, then is refused with a warning that names the file; the windows
+# answer while that program still holds it, and the archive stays as it
+# was.
+chmod 644 "$HOME/.broodArchiver"
+"$work/hold" "$HOME/.broodArchiver" >"$work/held" &
+holder=$!
+await 'test -s "$work/held"'
+lockWarning="> lisp archive $HOME/.broodArchiver is not saved: another program holds it (its lock was not released within 5 seconds)"
+press Save
+check "a Save whose archive another program holds is refused" await 'grep -qxF -- "$lockWarning" "$work/stderr"'
+check "the refusal is shown while the other program holds the lock" await 'shows "$lockWarning"'
+kill "$holder"
+wait "$holder" 2>/dev/null
+check "a Save refused for the lock leaves the archive as it was" \
+  cmp -s "$HOME/.broodArchiver" "$work/archive-before-save"
 press Quit
 gone "Quit after a failed Save"
 check "the failed Save's warning is all that is on standard error" only -e '^\*\*\* ' -e '^> lisp archive '

@@ -1,19 +1,25 @@
 // Output files get whole lines only: while they are written, when a signal
-// ends the process, and when a second signal cuts the finishing short.
+// or an error ends the process, and when a second signal cuts the
+// finishing short; a terminal gets each line as it is finished.
 #include "simtools/line_output.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "defobj/raise.h"
 #include "simtools/scratch.h"
 #include "simtools/simtools.h"
 
@@ -99,13 +105,24 @@ TEST_F(OutFileLines, TheFileHoldsWholeLinesWhileItIsWritten) {
   EXPECT_EQ(contents("out"), numberLines(500) + " +1.0000000000000000e+00");
 }
 
-// SIGTERM, SIGHUP and SIGINT hand over the whole lines written so far and
-// end the process by that signal; the unfinished line is left out.
+// SIGTERM, SIGHUP, SIGINT and an error that ends the run (its report
+// aborts) hand over the whole lines written so far and end the process by
+// that signal; the unfinished line is left out.
 TEST_F(OutFileLines, ASignalHandsOverTheWholeLinesAndEndsByItself) {
-  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
-    SCOPED_TRACE(strsignal(signalNumber));
+  const struct {
+    const char* what;
+    int signalNumber;
+    std::function<void()> end;
+  } ends[] = {
+      {"SIGTERM", SIGTERM, [] { raise(SIGTERM); }},
+      {"SIGHUP", SIGHUP, [] { raise(SIGHUP); }},
+      {"SIGINT", SIGINT, [] { raise(SIGINT); }},
+      {"an error", SIGABRT, [] { raiseAt(SaveError, "a step", "cannot go on\n"); }},
+  };
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.what);
     struct sigaction current;
-    sigaction(signalNumber, nullptr, &current);
+    sigaction(e.signalNumber, nullptr, &current);
     // A signal ignored from the start (SIGINT of a job in the background)
     // stays ignored.
     if (current.sa_handler == SIG_IGN) continue;
@@ -114,11 +131,44 @@ TEST_F(OutFileLines, ASignalHandsOverTheWholeLinesAndEndsByItself) {
           id file = outFile(path("out"));
           putNumberLines(file, 3);
           msg::putDouble(file, 2.0);
-          raise(signalNumber);
+          e.end();
         },
-        testing::KilledBySignal(signalNumber), "");
+        testing::KilledBySignal(e.signalNumber), "");
     EXPECT_EQ(contents("out"), numberLines(3));
   }
+}
+
+// A terminal shows each line as soon as it is finished; the unfinished one
+// waits for its newline.
+TEST(OutFileTerminal, ATerminalGetsEachLineAsItIsFinished) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) GTEST_SKIP() << "no pseudo-terminal";
+  const std::string name = ptsname(terminal);
+  // Raw, so that the lines come through as they were written.
+  const int side = open(name.c_str(), O_RDWR | O_NOCTTY);
+  termios mode;
+  ASSERT_EQ(tcgetattr(side, &mode), 0);
+  cfmakeraw(&mode);
+  ASSERT_EQ(tcsetattr(side, TCSANOW, &mode), 0);
+  const auto shown = [&](size_t bytes) {
+    std::string text;
+    pollfd ready = {terminal, POLLIN, 0};
+    char buffer[64];
+    while (text.size() < bytes && poll(&ready, 1, 10000) == 1) {
+      const ssize_t n = read(terminal, buffer, sizeof buffer);
+      if (n <= 0) break;
+      text.append(buffer, n);
+    }
+    return text;
+  };
+  id file = outFile(name);
+  msg::putString(file, "one\ntw");
+  EXPECT_EQ(shown(4), "one\n");
+  msg::putNewLine(msg::putChar(file, 'o'));
+  EXPECT_EQ(shown(4), "two\n");
+  msg::drop(file);
+  close(side);
+  close(terminal);
 }
 
 // Whether the process is blocked in a write; false once it has ended,
