@@ -17,6 +17,14 @@
 
 BOOL _obj_debug = YES;
 
+#ifdef __SANITIZE_ADDRESS__
+// The zones keep freed storage in chains whose links lie in poisoned
+// blocks: the leak checker is to follow them, or it takes every block
+// behind a chain's first for lost. Weak, so that a program built on the
+// toolkit may still set the checker's options in a hook of its own.
+extern "C" __attribute__((weak)) const char* __lsan_default_options() { return "use_poisoned=1"; }
+#endif
+
 namespace {
 
 // The population link sits in the two words before each object.
