@@ -57,6 +57,13 @@ ended() {
   check "$1: nothing on standard error" test ! -s "$work/stderr"
   [ -s "$work/stderr" ] && head -5 "$work/stderr"
 }
+# typeIn <row> <text>: the text typed into the model's probe display, in
+# the entry of the row (1 for the first), as a person would: select the
+# entry's text, type, press Return.
+typeIn() {
+  xdotool mousemove --window "$(window '^TrailBrood$')" 200 $((39 + ($1 - 1) * 23)) click --repeat 3 1 type "$2"
+  xdotool key Return
+}
 # The example's archive with one parameter changed: archived <name> <value>.
 archived() { sed "s/#:$1 [0-9.D]*/#:$1 $2/" "$archive" >"$work/trails.scm"; }
 
@@ -161,19 +168,27 @@ press Next
 check "a world of size 0 is built at the default size" shown 'Wanderers and trails'
 check "the default world is drawn 40 cells a side at zoom 4" \
   test "$(xdotool getwindowgeometry --shell "$(window '^Wanderers and trails$')" | sed -n 's/^WIDTH=//p')" = 160
+# Once the model is built, an evaporation rate typed in is applied, and an
+# experiment duration is told to wait for the next build.
+setApart
+typeIn 3 0.5
+typeIn 4 20
+check "a duration typed in after the build is told" \
+  await 'shows "experimentDuration takes effect only when the model is built, and this model is built already."'
 press Quit
 gone "Quit after a world of size 0"
-check "the size set back is told" cmp -s "$work/stderr" <(printf '%s\n' '*** event raised for warning: WarningMessage' \
-  'worldSize 0 is outside 1..200; using 40.' '*** execution continuing...')
+check "the size set back and the duration kept are told, nothing else" \
+  cmp -s "$work/stderr" <(printf '%s\n' '*** event raised for warning: WarningMessage' \
+    'worldSize 0 is outside 1..200; using 40.' '*** execution continuing...' \
+    '*** event raised for warning: WarningMessage' \
+    'experimentDuration takes effect only when the model is built, and this model is built already.' \
+    '*** execution continuing...')
 
-# numWanderers (the probe display's first row) edited before Next, as a
-# person would: select the entry's text, type, press Return.
+# numWanderers (the probe display's first row) edited before Next.
 cp "$archive" "$work/trails.scm"
 start --show-current-time
 shown TrailBrood
-model=$(window '^TrailBrood$')
-xdotool mousemove --window "$model" 200 39 click --repeat 3 1 type 7
-xdotool key Return
+typeIn 1 7
 press Next
 shown 'Wanderers and trails'
 setApart
