@@ -81,7 +81,8 @@ proc brood_runEnded {panel text} {
 }
 )tcl";
 
-// What Start and Next say once the run has ended.
+// The run has ended: the run-control window and the message window say so,
+// at the end and at each Start or Next after it.
 void tellRunEnded(id panel, timeval_t time) {
   char line[64], text[160];
   std::snprintf(line, sizeof line, "Run ended at time %lu", static_cast<unsigned long>(time));

@@ -410,23 +410,23 @@ TEST_F(ArgumentsPaths, ProgramReadsTheDataOfItsInstallationOrOfBroodHomes) {
     const char* program;     // under the root
     const char* broodHome;   // under the root; null: unset
     const char* appDataPath; // under the root; "./" for the working directory
-    const char* workingDirectory = nullptr;  // under the root; null: "./"
+    const char* workingDirectory = nullptr;  // under the root; null: "./", whatever it holds
   } cases[] = {
       {"opt/sim/bin/rarevadiv", nullptr, "opt/sim/share/brood/rarevadiv/"},
       {"opt/sim/bin/rarevadiv", "opt/sim", "opt/sim/share/brood/rarevadiv/"},
       // Another installation's data is not the program's, though BROODHOME
       // names it and it is there.
       {"opt/sim/bin/rarevadiv", "opt/other", "opt/sim/share/brood/rarevadiv/"},
-      // A program in no installation: a copy, or one in a build tree.
-      {"copy/rarevadiv", "opt/other", "opt/other/share/brood/rarevadiv/"},
-      {"build/bin/rarevadiv", "opt/other/", "opt/other/share/brood/rarevadiv/"},
+      // A program in no installation, a copy or one in a build tree, in a
+      // folder without its archive.
+      {"copy/rarevadiv", "opt/other", "opt/other/share/brood/rarevadiv/", "empty/"},
+      {"build/bin/rarevadiv", "opt/other/", "opt/other/share/brood/rarevadiv/", "empty/"},
       {"copy/rarevadiv", nullptr, "./"},
       {"copy/rarevadiv", "nowhere", "./"},
       {"copy/rarevadiv", "opt/bare", "./"},
       // An archive of its own in the working directory comes first.
       {"build/bin/rarevadiv", "opt/other/", "work/", "work/"},
       {"copy/rarevadiv", "opt/other", "hdf5-work/", "hdf5-work/"},
-      {"copy/rarevadiv", "opt/other", "opt/other/share/brood/rarevadiv/", "empty/"},
       {"opt/sim/bin/rarevadiv", "opt/other", "opt/sim/share/brood/rarevadiv/", "work/"},
   };
   for (const auto& c : cases) {
