@@ -10,6 +10,9 @@
 set -u
 program=$(realpath "$1") archive=$(realpath "$2")
 . "$(dirname "$0")/x_session.sh"
+# The program runs as a person runs it, on the leak checker's defaults that
+# the toolkit gives it: a toolkit built with the sanitizers runs clean.
+unset LSAN_OPTIONS
 
 # moveTo <window> <x> <y>: the window is there. A move made while Tk still
 # places the new window may be undone by it, so the move is made again
