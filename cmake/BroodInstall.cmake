@@ -32,6 +32,12 @@ set(brood_libraries runtime misc defobj collections objectbase activity random s
 add_library(brood INTERFACE)
 target_link_libraries(brood INTERFACE ${brood_libraries})
 target_compile_features(brood INTERFACE cxx_std_20)
+# A model's debug information as the toolkit's own build keeps it: line
+# tables in the default build type, and every section compressed. Its
+# program would otherwise hold the toolkit's sections uncompressed, at
+# three times the size.
+target_compile_options(brood INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1> $<$<CONFIG:RelWithDebInfo,Debug>:-gz>)
+target_link_options(brood INTERFACE $<$<CONFIG:RelWithDebInfo,Debug>:-gz>)
 # Libraries built with the sanitizers need their runtimes in the program.
 if(BROOD_SANITIZE)
   target_link_options(brood INTERFACE -fsanitize=address,undefined)

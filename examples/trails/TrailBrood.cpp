@@ -2,10 +2,14 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "Wanderer.h"
 #include "activity/activity.h"
 #include "collections/collections.h"
+#include "defobj/Archiver.h"
+#include "defobj/Arguments.h"
+#include "defobj/archiving_messages.h"
 #include "defobj/phase.h"
 #include "defobj/symbols.h"
 #include "messages.h"
@@ -23,7 +27,18 @@ void keepWithin(T& value, T low, T high, T fallback, const char* name) {
   value = fallback;
 }
 
+void keepRateWithin(double& evaporationRate) { keepWithin(evaporationRate, 0.0, 1.0, 0.9, "evaporationRate"); }
+
 }  // namespace
+
+id archivedTrailBrood(id zone) {
+  if (id model = msg::getWithZone_key(lispAppArchiver, zone, "trailBrood")) return model;
+  char* archive = appArchivePath();
+  msg::raiseEvent(WarningMessage, "%s gives no trailBrood: the model runs on its defaults.\n",
+                  archive ? archive : "trails.scm");
+  if (archive) msg::free(_obj_scratchZone, archive);
+  return msg::create(objc_get_class("TrailBrood"), zone);
+}
 
 id TrailBrood::createBegin(Class cls, id zone) {
   auto* self = static_cast<TrailBrood*>(Brood::createBegin(cls, zone));
@@ -51,7 +66,7 @@ id TrailBrood::buildObjects() {
   Brood::buildObjects();
   keepWithin(worldSize, 1, 200, 40, "worldSize");
   keepWithin(numWanderers, 0, worldSize * worldSize, worldSize, "numWanderers");
-  keepWithin(evaporationRate, 0.0, 1.0, 0.9, "evaporationRate");
+  keepRateWithin(evaporationRate);
   keepWithin(experimentDuration, 1, INT_MAX, 100, "experimentDuration");
   const auto size = static_cast<unsigned>(worldSize);
   world = msg::create_setSizeX_Y(objc_get_class("Grid2d"), this, size, size);
@@ -84,18 +99,19 @@ id TrailBrood::buildActions() {
   msg::createActionTo_message(stepActions, trail, msg::updateLattice.sel);
   stepSchedule = msg::create_setRepeatInterval(Schedule, this, 1);
   msg::at_createAction(stepSchedule, 0, stepActions);
-  // The steps run at times 0 to experimentDuration - 1; the stop follows
-  // the last of them.
+  // The steps run at times 0 to experimentDuration - 1, and the driver
+  // records or draws each of them; the stop comes at experimentDuration.
   stopSchedule = msg::create(Schedule, this);
-  msg::at_createActionTo_message(stopSchedule, experimentDuration - 1, this, msg::stopRunning.sel);
+  msg::at_createActionTo_message(stopSchedule, experimentDuration, this, msg::stopRunning.sel);
   return this;
 }
 
 id TrailBrood::activateIn(id context) {
   Brood::activateIn(context);
-  // The step first: at the stop's time its step runs, then the stop.
-  msg::activateIn(stepSchedule, this);
+  // The stop first: at its time it ends the run before another step, and
+  // before the driver's own actions of that time.
   msg::activateIn(stopSchedule, this);
+  msg::activateIn(stepSchedule, this);
   return msg::getActivity(this);
 }
 
@@ -103,11 +119,26 @@ id TrailBrood::getWanderers() { return wanderers; }
 id TrailBrood::getWorld() { return world; }
 id TrailBrood::getTrail() { return trail; }
 
-// Ends the run of the driver the model runs in: an interactive one's go
-// returns, and the program ends with its windows.
+// Ends the run of the driver the model runs in: a batch one's go returns;
+// an interactive one's windows stay, saying that the run has ended, until
+// Quit.
 id TrailBrood::stopRunning() {
   msg::terminate(msg::getTopLevelActivity(_activity_current));
   return this;
+}
+
+// What buildObjects and buildActions read takes effect when the model is
+// built. Once it is, an edit made in the probe display is applied where
+// the built objects take it, or the person is told.
+void TrailBrood::variableEdited(const char* name) {
+  if (!world) return;
+  if (std::strcmp(name, "evaporationRate") == 0) {
+    keepRateWithin(evaporationRate);
+    msg::setEvaporationRate(trail, evaporationRate);
+  } else {
+    msg::raiseEvent(WarningMessage, "%s takes effect only when the model is built, and this model is built already.\n",
+                    name);
+  }
 }
 
 REGISTER_CLASS(TrailBrood, Brood,
@@ -130,4 +161,5 @@ REGISTER_CLASS(TrailBrood, Brood,
   method<&TrailBrood::getWanderers>(msg::getWanderers),
   method<&TrailBrood::getWorld>(msg::getWorld),
   method<&TrailBrood::getTrail>(msg::getTrail),
-  method<&TrailBrood::stopRunning>(msg::stopRunning))
+  method<&TrailBrood::stopRunning>(msg::stopRunning),
+  method<&TrailBrood::variableEdited>(msg::variableEdited))

@@ -25,4 +25,9 @@ struct TrailBrood : Brood {
   id getWorld();
   id getTrail();
   id stopRunning();
+  void variableEdited(const char* name);
 };
+
+// The model as trails.scm gives it; without an entry there, with its
+// defaults, which the person is told.
+id archivedTrailBrood(id zone);

@@ -1,19 +1,15 @@
 #include "TrailObserverBrood.h"
 
+#include "TrailBrood.h"
 #include "Wanderer.h"
 #include "activity/activity.h"
-#include "defobj/Archiver.h"
-#include "defobj/archiving_messages.h"
 #include "defobj/phase.h"
 #include "messages.h"
 #include "simtoolsgui/simtoolsgui.h"
 
 id TrailObserverBrood::buildObjects() {
   GUIBrood::buildObjects();
-  // The parameters come from trails.scm; without an entry there, the
-  // model's defaults.
-  trailBrood = msg::getWithZone_key(lispAppArchiver, this, "trailBrood");
-  if (!trailBrood) trailBrood = msg::create(objc_get_class("TrailBrood"), this);
+  trailBrood = archivedTrailBrood(this);
   createArchivedProbeDisplayNamed(trailBrood, "trailBrood");
   // Values edited in the probe display before Start or Next take effect:
   // the model builds its objects after this wait.
@@ -46,11 +42,20 @@ id TrailObserverBrood::buildObjects() {
   // The right button opens a probe display on the wanderer under the pointer.
   msg::setButton_Client_Message(raster, 3, wandererDisplay, msg::makeProbeAtX_Y.sel);
 
-  distanceGraph = msg::create_setTitle_setAxisLabelsX_Y_setWindowGeometryRecordName(
-      objc_get_class("EZGraph"), this, "Distance from the start", "time", "distance", "distanceGraph");
+  // Two lines: the wanderers' average distance, and how many of them moved
+  // at the last step, the total of an answer of 1 or 0. The graph keeps the
+  // table of their colours, so it lives as long as the program.
+  static const char* lineColors[] = {"blue", "red"};
+  distanceGraph = msg::createBegin(objc_get_class("EZGraph"), this);
+  msg::setTitle(distanceGraph, "Distance from the start");
+  msg::setAxisLabelsX_Y(distanceGraph, "time", "distance, wanderers");
+  msg::setWindowGeometryRecordName(distanceGraph, "distanceGraph");
+  msg::setColors_count(distanceGraph, lineColors, 2);
+  distanceGraph = msg::createEnd(distanceGraph);
   msg::enableDestroyNotification_notificationMethod(distanceGraph, this, msg::_windowClosed_.sel);
-  msg::createAverageSequence_withFeedFrom_andSelector(distanceGraph, "average", msg::getWanderers(trailBrood),
-                                                     msg::getDistance.sel);
+  id wanderers = msg::getWanderers(trailBrood);
+  msg::createAverageSequence_withFeedFrom_andSelector(distanceGraph, "average", wanderers, msg::getDistance.sel);
+  msg::createTotalSequence_withFeedFrom_andSelector(distanceGraph, "moved", wanderers, msg::getMoved.sel);
   return this;
 }
 

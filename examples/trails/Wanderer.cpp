@@ -19,6 +19,7 @@ constexpr intptr_t mark = 0x7fff;
 }  // namespace
 
 id Wanderer::step() {
+  moved = NO;
   msg::putValue_atX_Y(trail, mark, x, y);
   const int stepX = msg::getIntegerWithMin_withMax(uniformIntRand, -1, 1);
   const int stepY = msg::getIntegerWithMin_withMax(uniformIntRand, -1, 1);
@@ -30,10 +31,12 @@ id Wanderer::step() {
   dx += stepX;
   dy += stepY;
   msg::putObject_atX_Y(world, this, x, y);
+  moved = YES;
   return this;
 }
 
 double Wanderer::getDistance() { return std::hypot(dx, dy); }
+double Wanderer::getMoved() { return moved ? 1 : 0; }
 
 id Wanderer::drawSelfOn(id raster) {
   msg::drawPointX_Y_Color(raster, x, y, wandererColor);
@@ -47,7 +50,9 @@ REGISTER_CLASS(Wanderer, BroodObject,
   ivar(&Wanderer::dy, "dy"),
   ivar(&Wanderer::world, "world"),
   ivar(&Wanderer::trail, "trail"),
+  ivar(&Wanderer::moved, "moved"),
   phase(Phase::Using),
   method<&Wanderer::step>(msg::step),
   method<&Wanderer::getDistance>(msg::getDistance),
+  method<&Wanderer::getMoved>(msg::getMoved),
   method<&Wanderer::drawSelfOn>(msg::drawSelfOn))

@@ -13,8 +13,10 @@ struct Wanderer : BroodObject {
   int dx, dy;  // how far it has gone from where it started
   id world;    // the Grid2d of wanderers
   id trail;    // the Diffuse2d its marks fade on
+  BOOL moved;  // at its last step
 
   id step();
   double getDistance();
+  double getMoved();  // 1 or 0, for a graph to count
   id drawSelfOn(id raster);
 };

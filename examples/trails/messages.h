@@ -15,6 +15,7 @@
 namespace msg {
 // Wanderer.
 inline const Message<double()> getDistance{"getDistance"};
+inline const Message<double()> getMoved{"getMoved"};
 inline const Message<id(id)> drawSelfOn{"drawSelfOn:"};
 
 // TrailBrood.

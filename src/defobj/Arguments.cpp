@@ -31,7 +31,7 @@ const argp_option base_options[] = {
     {"batch", 'b', nullptr, 0, "Run in batch mode", 2},
     {"mode", 'm', "MODE", 0, "Specify mode of use (for archiving)", 3},
     {"show-current-time", 't', nullptr, 0, "Show current time in control panel", 4},
-    {"no-init-file", 1, nullptr, 0, "Inhibit loading of ~/.broodArchiver", 5},
+    {"no-init-file", 1, nullptr, 0, "Inhibit loading of ~/.broodArchiver and of the application's .scm archive", 5},
     {"verbose", 'v', nullptr, 0, "Activate verbose messages", 6},
     {},
 };
@@ -207,6 +207,14 @@ std::optional<std::string> installPrefix(const char* executablePath) {
   if (!executablePath) return std::nullopt;
   const std::optional<std::string> prefix = binParent(executablePath);
   return prefix && exists(*prefix + homeMarker) ? prefix : std::nullopt;
+}
+
+// The application's archive, text or HDF5, in the folder (which ends in
+// "/").
+bool archiveIn(const char* folder, const char* appName) {
+  for (const char* suffix : {".scm", ".hdf"})
+    if (exists(std::string(folder) + appName + suffix)) return true;
+  return false;
 }
 
 }  // namespace
@@ -508,13 +516,18 @@ BOOL Arguments_c::_runningFromInstall_() {
   const bool same = sameDirectory(top, found);
   if (found) msg::free(zone(), const_cast<char*>(found));
   if (same || !namedHome()) return same;
-  // A program in no installation's bin belongs to the installation that
-  // BROODHOME names when that holds the application's data: a copy of a
-  // program installed there does, a model of one's own does not.
-  ignoringEnvFlag = NO;
-  const char* data = msg::getDataPath(this);
-  const bool holds = data && isDirectory(std::string(data) + applicationName);
-  if (data) msg::free(zone(), const_cast<char*>(data));
+  // A program in no installation's bin (one in a build tree, a model of
+  // one's own) reads the archive in its working directory. Without one
+  // there, it belongs to the installation that BROODHOME names when that
+  // holds the application's data, as a copy of a program installed there
+  // does.
+  bool holds = false;
+  if (!archiveIn(defaultAppDataPath, applicationName)) {
+    ignoringEnvFlag = NO;
+    const char* data = msg::getDataPath(this);
+    holds = data && isDirectory(std::string(data) + applicationName);
+    if (data) msg::free(zone(), const_cast<char*>(data));
+  }
   ignoringEnvFlag = holds ? NO : YES;
   return holds;
 }

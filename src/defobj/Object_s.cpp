@@ -76,9 +76,13 @@ void displayNameNotify(id object, id reallocAddress, void*) {
   msg::freeBlock_blockSize(_obj_sessionZone, entry, sizeof(DisplayName));
 }
 
+// A message sent by selector (a display's draw message, a button's action)
+// comes from code far from the class that lacks it: the report names both.
 IMP implementationFor(id self, SEL sel) {
   IMP imp = get_imp(self->isa, sel);
-  if (!imp) raiseAt(InvalidArgument, "-[Object(s) _perform:]", "> message selector not valid\n");
+  if (!imp)
+    raiseAt(InvalidArgument, "-[Object(s) _perform:]", "> message selector not valid\n> %s does not recognize %s\n",
+            self->isa->name, sel_get_name(sel));
   return imp;
 }
 

@@ -17,6 +17,17 @@
 
 BOOL _obj_debug = YES;
 
+#ifdef __SANITIZE_ADDRESS__
+// The leak checker's defaults for every program built on the toolkit, weak
+// so that a program may still set its own in hooks of its own. The zones
+// keep freed storage in chains whose links lie in poisoned blocks: the
+// checker is to follow them, or it takes every block behind a chain's
+// first for lost. Fontconfig, which the windows' fonts load, keeps its
+// caches to the end of the process: that is the library's memory.
+extern "C" __attribute__((weak)) const char* __lsan_default_options() { return "use_poisoned=1:print_suppressions=0"; }
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace {
 
 // The population link sits in the two words before each object.

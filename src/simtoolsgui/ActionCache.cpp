@@ -11,6 +11,8 @@
 #include "defobj/raise.h"
 #include "simtoolsgui/ActionHolder.h"
 #include "simtoolsgui/simtoolsgui.h"
+#include "tclobjc/quote.h"
+#include "voduva/MessageWindow.h"
 #include "voduva/voduva.h"
 
 id Control, Probing, Spatial;
@@ -39,6 +41,12 @@ const SEL* controlSelector(const char* name) {
   return nullptr;
 }
 
+// Requests that ask the run for more time.
+bool advances(const char* name) {
+  return std::strcmp(name, StartRequest) == 0 || std::strcmp(name, NextRequest) == 0 ||
+         std::strcmp(name, StepRequest) == 0;
+}
+
 bool immediate(const char* name) {
   return std::strcmp(name, StopRequest) == 0 || std::strcmp(name, SaveRequest) == 0 || std::strcmp(name, QuitRequest) == 0;
 }
@@ -53,6 +61,35 @@ void makeSymbols() {
   msg::setMessageString(InvalidActionType, "Action Name not recognized.\n");
   ActionTypeNotImplemented = msg::create_setName(Error, _obj_globalZone, "ActionTypeNotImplemented");
   msg::setMessageString(ActionTypeNotImplemented, "Action type not yet implemented.\n");
+}
+
+// The line under the run-control window's buttons; the window grows by its
+// height, as its size was fitted to the buttons. A new size given as the
+// window's geometry would move it to the place Tk believes it has, which a
+// window manager leaves at 0,0; a minimum size grows it where it stands.
+const char* const EndedLine = R"tcl(
+proc brood_runEnded {panel text} {
+  set line $panel.runEnded
+  if {![winfo exists $line]} {
+    set top [winfo toplevel $panel]
+    set width [winfo width $top]
+    label $line -foreground red3 -wraplength [expr {$width - 8}] -justify center
+    pack $line -side bottom -fill x
+    wm minsize $top $width [expr {[winfo height $top] + [winfo reqheight $line]}]
+  }
+  $line configure -text $text
+}
+)tcl";
+
+// The run has ended: the run-control window and the message window say so,
+// at the end and at each Start or Next after it.
+void tellRunEnded(id panel, timeval_t time) {
+  char line[64], text[160];
+  std::snprintf(line, sizeof line, "Run ended at time %lu", static_cast<unsigned long>(time));
+  std::snprintf(text, sizeof text, "%s: nothing is left to run. The windows stay until Quit.", line);
+  voduva_showMessage(text);
+  msg::eval(globalTkInterp, "%s", EndedLine);
+  msg::eval(globalTkInterp, "brood_runEnded %s %s", msg::getWidgetName(panel), tclQuote(line).c_str());
 }
 
 timeval_t currentTime() {
@@ -176,6 +213,10 @@ id ActionCache::_deliverStop_() {
 }
 
 id ActionCache::sendActionOfType_toExecute(id type, const char* name) {
+  if (runEnded && advances(name)) {
+    tellRunEnded(panel, endTime);
+    return this;
+  }
   const bool now = immediate(name);
   // A Start or Next ends the control panel's wait before it is delivered.
   if (!now && msg::getState(ctrlPanel) == ControlStateStopped) msg::setState_(ctrlPanel, ControlStateRunning);
@@ -202,6 +243,13 @@ id ActionCache::waitForControlEvent() {
   return this;
 }
 
+id ActionCache::setRunEndedAt(timeval_t time) {
+  runEnded = YES;
+  endTime = time;
+  tellRunEnded(panel, time);
+  return this;
+}
+
 void ActionCache::drop() {
   msg::drop(panel);
   msg::deleteAll(actionCache);
@@ -215,6 +263,8 @@ REGISTER_CLASS(ActionCache, GUIComposite,
   ivar(&ActionCache::ctrlPanel, "ctrlPanel"),
   ivar(&ActionCache::panel, "panel"),
   ivar(&ActionCache::stopPending, "stopPending"),
+  ivar(&ActionCache::runEnded, "runEnded"),
+  ivar(&ActionCache::endTime, "endTime"),
   phase(Phase::Creating),
   method<&ActionCache::setControlPanel>(msg::setControlPanel),
   method<&ActionCache::createEnd>(msg::createEnd),
@@ -236,4 +286,5 @@ REGISTER_CLASS(ActionCache, GUIComposite,
   method<&ActionCache::getPanel>(msg::getPanel),
   method<&ActionCache::doTkEvents>(msg::doTkEvents),
   method<&ActionCache::waitForControlEvent>(msg::waitForControlEvent),
+  method<&ActionCache::setRunEndedAt>(msg::setRunEndedAt),
   method<&ActionCache::drop>(msg::drop))

@@ -17,6 +17,8 @@ struct ActionCache : GUIComposite {
   id ctrlPanel;
   id panel;                // the window's ButtonPanel
   BOOL stopPending;        // a Stop waits for the next time
+  BOOL runEnded;           // the model ended the run itself, at endTime
+  timeval_t endTime;
 
   // Creating.
   id setControlPanel(id controlPanel);
@@ -38,5 +40,6 @@ struct ActionCache : GUIComposite {
   id getPanel();
   id doTkEvents();
   id waitForControlEvent();
+  id setRunEndedAt(timeval_t time);
   void drop();
 };

@@ -52,8 +52,9 @@ id ControlPanel::startInActivity(id activity) {
     } else {
       if (requested == ControlStateStepping) msg::stepAction(activity);
       else msg::stepUntil(activity, msg::getCurrentTime(activity) + 1);
-      // A Start or Quit that arrived during the step stands.
-      if (state != requested) continue;
+      // A Start or Quit that arrived during the step stands, and a step
+      // that ended the run leaves nothing to wait for.
+      if (state != requested || finished(msg::getStatus(activity))) continue;
     }
     setStateStopped();
   }

@@ -1,5 +1,6 @@
 #include "simtoolsgui/GUIBrood.h"
 
+#include "activity/activity.h"
 #include "defobj/phase.h"
 #include "defobj/zstrdup.h"
 #include "simtoolsgui/simtoolsgui.h"
@@ -34,7 +35,18 @@ id GUIBrood::activateIn(id context) {
   return msg::getActivity(this);
 }
 
-id GUIBrood::go() { return msg::startInActivity(controlPanel, msg::getActivity(this)); }
+// A run that the model ended itself keeps its windows, with their last
+// picture, until the person quits.
+id GUIBrood::go() {
+  id activity = msg::getActivity(this);
+  id answer = msg::startInActivity(controlPanel, activity);
+  // The loop answers Completed on Quit and when nothing is left to run.
+  if (answer == Completed && msg::getState(controlPanel) != ControlStateQuit) {
+    msg::setRunEndedAt(actionCache, msg::getCurrentTime(activity));
+    while (msg::getState(controlPanel) != ControlStateQuit) msg::setStateStopped(controlPanel);
+  }
+  return answer;
+}
 id GUIBrood::getControlPanel() { return controlPanel; }
 id GUIBrood::getActionCache() { return actionCache; }
 

@@ -47,6 +47,9 @@ inline const Message<id()> verifyActions{"verifyActions"};
 inline const Message<id()> getPanel{"getPanel"};
 inline const Message<id()> doTkEvents{"doTkEvents"};
 inline const Message<id()> waitForControlEvent{"waitForControlEvent"};
+// The run ended by itself at the time: the window says so, and Start and
+// Next have nothing left to run.
+inline const Message<id(timeval_t)> setRunEndedAt{"setRunEndedAt:"};
 // What the cache schedules for itself: the per-step delivery and a Stop
 // that takes effect at the next time.
 inline const Message<id()> _deliverActions_{"_deliverActions_"};

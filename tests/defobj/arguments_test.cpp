@@ -161,7 +161,7 @@ TEST(Arguments, VersionHelpAndUsageAreArgpsOwn) {
       "\n  -b, --batch +Run in batch mode\n",
       "\n  -m, --mode=MODE +Specify mode of use \\(for archiving\\)\n",
       "\n  -t, --show-current-time +Show current time in control panel\n",
-      "\n      --no-init-file +Inhibit loading of ~/\\.broodArchiver\n",
+      "\n      --no-init-file +Inhibit loading of ~/\\.broodArchiver and of the\n +application's \\.scm archive\n",
       "\n  -v, --verbose +Activate verbose messages\n",
       "\n  -\\?, --help +Give this help list\n",
       "\n      --usage +Give a short usage message\n",
@@ -393,8 +393,9 @@ TEST_F(ArgumentsPaths, InstalledProgramUsesItsApplicationDirectories) {
   EXPECT_EQ(taken(a, msg::_getPath_subpath(a, "${prefix}/data/file", "share/brood/")), "(null)");
 }
 
-// Whose data a program reads: its own installation's, else that of the
-// one BROODHOME names if it holds the program's data, else the working
+// Whose data a program reads: its own installation's, else the working
+// directory's when that has the program's archive, else that of the one
+// BROODHOME names if it holds the program's data, else the working
 // directory's.
 TEST_F(ArgumentsPaths, ProgramReadsTheDataOfItsInstallationOrOfBroodHomes) {
   for (const char* home : {"opt/sim/", "opt/other/"}) {
@@ -402,22 +403,31 @@ TEST_F(ArgumentsPaths, ProgramReadsTheDataOfItsInstallationOrOfBroodHomes) {
     touch(std::string(home) + "share/brood/rarevadiv/rarevadiv.scm");
   }
   touch("opt/bare/include/broodconfig.h");  // a toolkit without the program's data
+  touch("work/rarevadiv.scm");
+  touch("hdf5-work/rarevadiv.hdf");
+  makeDir("empty");
   struct {
     const char* program;     // under the root
     const char* broodHome;   // under the root; null: unset
     const char* appDataPath; // under the root; "./" for the working directory
+    const char* workingDirectory = nullptr;  // under the root; null: "./", whatever it holds
   } cases[] = {
       {"opt/sim/bin/rarevadiv", nullptr, "opt/sim/share/brood/rarevadiv/"},
       {"opt/sim/bin/rarevadiv", "opt/sim", "opt/sim/share/brood/rarevadiv/"},
       // Another installation's data is not the program's, though BROODHOME
       // names it and it is there.
       {"opt/sim/bin/rarevadiv", "opt/other", "opt/sim/share/brood/rarevadiv/"},
-      // A program in no installation: a copy, or one in a build tree.
-      {"copy/rarevadiv", "opt/other", "opt/other/share/brood/rarevadiv/"},
-      {"build/bin/rarevadiv", "opt/other/", "opt/other/share/brood/rarevadiv/"},
+      // A program in no installation, a copy or one in a build tree, in a
+      // folder without its archive.
+      {"copy/rarevadiv", "opt/other", "opt/other/share/brood/rarevadiv/", "empty/"},
+      {"build/bin/rarevadiv", "opt/other/", "opt/other/share/brood/rarevadiv/", "empty/"},
       {"copy/rarevadiv", nullptr, "./"},
       {"copy/rarevadiv", "nowhere", "./"},
       {"copy/rarevadiv", "opt/bare", "./"},
+      // An archive of its own in the working directory comes first.
+      {"build/bin/rarevadiv", "opt/other/", "work/", "work/"},
+      {"copy/rarevadiv", "opt/other", "hdf5-work/", "hdf5-work/"},
+      {"opt/sim/bin/rarevadiv", "opt/other", "opt/sim/share/brood/rarevadiv/", "work/"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " with BROODHOME " + (c.broodHome ? c.broodHome : "unset"));
@@ -426,6 +436,7 @@ TEST_F(ArgumentsPaths, ProgramReadsTheDataOfItsInstallationOrOfBroodHomes) {
     else
       unsetenv("BROODHOME");
     Arguments_c* a = program(c.program);
+    if (c.workingDirectory) msg::setDefaultAppDataPath(a, (root + c.workingDirectory).c_str());
     const std::string expected = c.appDataPath[0] == '.' ? c.appDataPath : root + c.appDataPath;
     EXPECT_EQ(taken(a, msg::getAppDataPath(a)), expected);
   }

@@ -144,8 +144,19 @@ TEST(Object, PerformSendsBySelector) {
 TEST(ObjectDeath, Misuse) {
   Thing* thing = makeThing(_obj_scratchZone);
   const std::string error = literal("*** event raised for error: ");
-  EXPECT_DEATH(msg::perform(thing, sel_register_name("noSuchMessage")),
-               error + "InvalidArgument\n.*" + literal("> message selector not valid\n"));
+  // A selector sent by perform: names the receiver's class and the
+  // selector, whether another class answers it or none does.
+  const struct {
+    id receiver;
+    SEL selector;
+    const char* line;
+  } performs[] = {
+      {thing, sel_register_name("noSuchMessage"), "Thing does not recognize noSuchMessage\n"},
+      {_obj_scratchZone, msg::testSelf.sel, "Zone_c does not recognize testSelf\n"},
+  };
+  for (const auto& p : performs)
+    EXPECT_DEATH(msg::perform(p.receiver, p.selector),
+                 error + "InvalidArgument\n.*" + literal(std::string("> message selector not valid\n> ") + p.line));
   EXPECT_DEATH(msg::getCount(thing), error + "InvalidArgument\n.*" + literal("Thing does not recognize getCount\n"));
   EXPECT_DEATH(msg::copy_(thing), error + "BlockedObjectAlloc\n");
   EXPECT_DEATH(msg::alloc_(thingClass()), error + "BlockedObjectAlloc\n");

@@ -2,14 +2,17 @@
 # The example model with windows (examples/trails) as a person runs it,
 # under an X server of its own: the run-control window and the model's
 # probe display open, Start or Next opens the raster and the graph, and the
-# run ends by the model's stop schedule after its last step, closing every
-# window. Quit before the first step, Next, and Stop during a run are
-# pressed too.
+# run ends by the model's stop schedule after its last step, keeping every
+# window and saying so until Quit. Quit before the first step, Next, and
+# Stop during a run are pressed too. The same model runs in batch mode.
 # Usage: example_gui_test.sh <trails program> <its archive>; with
 # EXAMPLE_GUI_SHOTS=<folder> it leaves pictures of the screen there.
 set -u
 program=$(realpath "$1") archive=$(realpath "$2")
 . "$(dirname "$0")/x_session.sh"
+# The program runs as a person runs it, on the leak checker's defaults that
+# the toolkit gives it: a toolkit built with the sanitizers runs clean.
+unset LSAN_OPTIONS
 
 # moveTo <window> <x> <y>: the window is there. A move made while Tk still
 # places the new window may be undone by it, so the move is made again
@@ -57,15 +60,36 @@ ended() {
   check "$1: nothing on standard error" test ! -s "$work/stderr"
   [ -s "$work/stderr" ] && head -5 "$work/stderr"
 }
+# typeIn <row> <text>: the text typed into the model's probe display, in
+# the entry of the row (1 for the first), as a person would: select the
+# entry's text, type, press Return.
+typeIn() {
+  xdotool mousemove --window "$(window '^TrailBrood$')" 200 $((39 + ($1 - 1) * 23)) click --repeat 3 1 type "$2"
+  xdotool key Return
+}
 # The example's archive with one parameter changed: archived <name> <value>.
 archived() { sed "s/#:$1 [0-9.D]*/#:$1 $2/" "$archive" >"$work/trails.scm"; }
 
 wanderers=$(sed -n 's/.*#:numWanderers \([0-9]*\).*/\1/p' "$archive")
 cp "$archive" "$work/trails.scm"
 
-"$program" --batch >"$work/stdout" 2>"$work/stderr"
-check "a batch run is refused" test $? -eq 1
-check "the refusal says why" grep -qx "trails runs with its windows only: start it without --batch" "$work/stderr"
+# batch <case> <steps> <banner>: a batch run in the work folder goes to the
+# model's stop, writing a line for every step, the last one included.
+batch() {
+  rm -f "$work/distance.output"
+  "$program" --batch >"$work/stdout" 2>"$work/stderr"
+  check "$1: the batch run ends with status 0" test $? -eq 0
+  check "$1: one line a step" test "$(wc -l <"$work/distance.output")" -eq "$2"
+  check "$1: the banner" grep -qxF "$3" "$work/stdout"
+}
+archived experimentDuration 7
+batch "the archive's model" 7 "$wanderers wanderers wander for 7 steps; their average distance goes to distance.output."
+check "the archive's model: nothing on standard error" test ! -s "$work/stderr"
+rm "$work/trails.scm"
+batch "no archive" 100 "20 wanderers wander for 100 steps; their average distance goes to distance.output."
+check "no archive: the run says it takes the defaults" \
+  grep -qxF "$work/trails.scm gives no trailBrood: the model runs on its defaults." "$work/stderr"
+cp "$archive" "$work/trails.scm"
 
 # Quit before the first step: nothing is built, nothing runs.
 start
@@ -75,20 +99,47 @@ check "the model's probe display opens" shown TrailBrood
 press Quit
 ended "Quit before the first step"
 
+# runEnded <case> <time>: the run has ended by the model's stop at the
+# time; every window stays, with its last picture, and the run-control
+# window and Messages say so, again at Start and at Next; Quit ends the
+# program.
+runEnded() {
+  local told="Run ended at time $2: nothing is left to run. The windows stay until Quit."
+  check "$1: the run-control window stays" test -n "$(controls)"
+  check "$1: the raster stays" test -n "$(window '^Wanderers and trails$')"
+  check "$1: the graph stays" test -n "$(window '^Distance from the start$')"
+  check "$1: Messages says the run has ended" await 'shows "$told"'
+  shot "$work/ended.png"
+  check "$1: the raster keeps its last picture" test "$(yellow "$work/ended.png")" -eq $((wanderers * 16))
+  import -window "$(controls)" "$work/controls.png" 2>/dev/null
+  check "$1: the run-control window says so in red" test "$(pixels "$work/controls.png" '#cd0000')" -gt 0
+  [ -n "${EXAMPLE_GUI_SHOTS:-}" ] && import -window root "$EXAMPLE_GUI_SHOTS/ended-$2.png" 2>/dev/null
+  local before
+  for button in Start Next; do
+    before=$(messages | grep -cxF "$told")
+    press $button
+    check "$1: $button says so again" await 'test "$(messages | grep -cxF "$told")" -eq $((before + 1))'
+  done
+  check "$1: the time stays" test "$(now)" = "$2"
+  press Quit
+  ended "$1: Quit after the end"
+}
+
 # Start, and the run goes on to the model's stop.
 start --show-current-time
 shown TrailBrood
 press Start
 check "Start opens the raster" shown 'Wanderers and trails'
 check "Start opens the graph" shown 'Distance from the start'
+setApart
 for _ in $(seq 1200); do  # two minutes at most: the sanitizers slow the run down
-  kill -0 "$pid" 2>/dev/null || break
+  [ "$(now)" = 1000 ] && break
   sleep 0.1
 done
-ended "The run to the model's stop"
+runEnded "The run to the model's stop" 1000
 
 # A run of three steps, two of them by Next: Start then runs the last,
-# after which the model's stop ends the program.
+# after which the model's stop ends the run.
 archived experimentDuration 3
 start --show-current-time
 shown TrailBrood
@@ -108,9 +159,8 @@ check "the raster draws every wanderer" test "$(yellow "$work/raster.png")" -eq 
 check "the raster draws their trail" test "$(trail "$work/raster.png")" -gt 0
 [ -n "${EXAMPLE_GUI_SHOTS:-}" ] && import -window root "$EXAMPLE_GUI_SHOTS/step-1.png" 2>/dev/null
 press Start
-ended "The model's stop after the last step"
-check "the model's stop closes the raster" test -z "$(window '^Wanderers and trails$')"
-check "the model's stop closes the run-control window" test -z "$(controls)"
+check "Start runs the last step" await 'test "$(now)" = 3'
+runEnded "The model's stop after the last step" 3
 
 # A world the model cannot build is set back to the default with a
 # warning, and the run goes on.
@@ -121,19 +171,27 @@ press Next
 check "a world of size 0 is built at the default size" shown 'Wanderers and trails'
 check "the default world is drawn 40 cells a side at zoom 4" \
   test "$(xdotool getwindowgeometry --shell "$(window '^Wanderers and trails$')" | sed -n 's/^WIDTH=//p')" = 160
+# Once the model is built, an evaporation rate typed in is applied, and an
+# experiment duration is told to wait for the next build.
+setApart
+typeIn 3 0.5
+typeIn 4 20
+check "a duration typed in after the build is told" \
+  await 'shows "experimentDuration takes effect only when the model is built, and this model is built already."'
 press Quit
 gone "Quit after a world of size 0"
-check "the size set back is told" cmp -s "$work/stderr" <(printf '%s\n' '*** event raised for warning: WarningMessage' \
-  'worldSize 0 is outside 1..200; using 40.' '*** execution continuing...')
+check "the size set back and the duration kept are told, nothing else" \
+  cmp -s "$work/stderr" <(printf '%s\n' '*** event raised for warning: WarningMessage' \
+    'worldSize 0 is outside 1..200; using 40.' '*** execution continuing...' \
+    '*** event raised for warning: WarningMessage' \
+    'experimentDuration takes effect only when the model is built, and this model is built already.' \
+    '*** execution continuing...')
 
-# numWanderers (the probe display's first row) edited before Next, as a
-# person would: select the entry's text, type, press Return.
+# numWanderers (the probe display's first row) edited before Next.
 cp "$archive" "$work/trails.scm"
 start --show-current-time
 shown TrailBrood
-model=$(window '^TrailBrood$')
-xdotool mousemove --window "$model" 200 39 click --repeat 3 1 type 7
-xdotool key Return
+typeIn 1 7
 press Next
 shown 'Wanderers and trails'
 setApart

@@ -2,18 +2,24 @@
 # The example model of examples/walkers, built out of the tree against the
 # toolkit installed into a temporary prefix (find_package(brood) and
 # brood::brood alone), runs as the same model built inside the tree; the
-# example with windows beside it, examples/trails, builds there too.
+# example with windows beside it, examples/trails, builds there too,
+# optimized and no bigger than in the tree, and its batch run writes what
+# the tree's writes. The programs run as a person runs them, outside the
+# tests' environment: a toolkit built with the sanitizers runs clean.
 # Usage: example_model_test.sh <cmake> <generator> <build folder> <example folder> <in-tree program>
+#          <in-tree program with windows>
 set -u
-cmake=$1 generator=$2 build=$3 example=$4 intree=$5
+cmake=$1 generator=$2 build=$3 example=$4 intree=$5 intreeWindowed=$6
 . "$(dirname "$0")/check.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# run <folder> <program> <archive text>: the program there, in batch.
+# run <folder> <program> <archive text> [<archive name>]: the program
+# there, in batch.
 run() {
   mkdir -p "$1"
-  printf '%s' "$3" >"$1/walkers.scm"
-  (cd "$1" && env -u BROODHOME -u BROOD_INHIBIT_ARCHIVER_LOAD HOME="$work" "$2" >stdout 2>stderr)
+  printf '%s' "$3" >"$1/${4:-walkers.scm}"
+  (cd "$1" && env -u BROODHOME -u BROOD_INHIBIT_ARCHIVER_LOAD -u LSAN_OPTIONS HOME="$work" "$2" --batch \
+    >stdout 2>stderr)
 }
 
 "$cmake" --install "$build" --prefix "$work/prefix" >/dev/null
@@ -27,7 +33,8 @@ buildModel() {
   name=$(basename "$1")
   for step in configure build; do
     if [ $step = configure ]; then
-      "$cmake" -S "$1" -B "$2" -G "$generator" -DCMAKE_PREFIX_PATH="$work/prefix" >"$work/$step.log" 2>&1
+      "$cmake" -S "$1" -B "$2" -G "$generator" -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+        >"$work/$step.log" 2>&1
     else
       "$cmake" --build "$2" >"$work/$step.log" 2>&1
     fi
@@ -37,8 +44,21 @@ buildModel() {
   done
 }
 buildModel "$example" "$work/model"
-# The example with windows builds the same way; its own test runs it.
-buildModel "$(dirname "$example")/trails" "$work/windowed"
+# The example with windows builds the same way; its own test runs it with
+# its windows.
+trails=$(dirname "$example")/trails
+buildModel "$trails" "$work/windowed"
+check "trails: optimized, as no build type was given" grep -qF -- ' -O2 ' "$work/windowed/compile_commands.json"
+# Its debug information is the tree's, but for the paths of the files.
+check "trails: no bigger than in the tree" \
+  test "$(stat -c %s "$work/windowed/trails")" -le $(($(stat -c %s "$intreeWindowed") * 101 / 100))
+archive=$(cat "$trails/trails.scm")
+run "$work/trails-out" "$work/windowed/trails" "$archive" trails.scm
+check "trails: the batch run ends" test $? -eq 0
+run "$work/trails-in" "$intreeWindowed" "$archive" trails.scm
+check "trails: the batch run writes what the tree's writes" \
+  cmp -s "$work/trails-out/distance.output" "$work/trails-in/distance.output"
+check "trails: nothing on standard error" test ! -s "$work/trails-out/stderr"
 
 archive=$(cat "$example/walkers.scm")
 run "$work/out" "$work/model/walkers" "$archive"

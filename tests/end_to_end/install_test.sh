@@ -2,10 +2,13 @@
 # An installed copy of the program, started from another folder, reads the
 # archive installed with it, not one in the working directory, whatever the
 # prefix and however the program is reached (a symbolic link, PATH, a
-# relative path); a copy of it reads the archive of the installation that
-# BROODHOME names; a program with no toolkit around it says where it
-# looked. No other variable of the environment, and no folder at the root
-# of the file system, moves its archive.
+# relative path); a program outside an installation (a copy of it, the
+# build tree's) reads the archive in its working directory, and without one
+# there the archive of the installation that BROODHOME names; a program
+# with no toolkit around it says where it looked. No other variable of the
+# environment, and no folder at the root of the file system, moves its
+# archive. The programs run outside the tests' environment, as a person
+# runs them: a toolkit built with the sanitizers runs clean.
 # Usage: install_test.sh <cmake> <build folder> <expected output>
 set -u
 cmake=$1 build=$2 expected=$3
@@ -28,7 +31,7 @@ run() {
   local dir=$1 program=$2 home=$3
   shift 3
   mkdir -p "$dir"
-  { (cd "$dir" && exec "$@" env -u BROOD_INHIBIT_ARCHIVER_LOAD -u BROODHOME HOME="$work/home" \
+  { (cd "$dir" && exec "$@" env -u BROOD_INHIBIT_ARCHIVER_LOAD -u BROODHOME -u LSAN_OPTIONS HOME="$work/home" \
     PATH="$work/links:$PATH" ${home:+BROODHOME="$home"} "$program" --batch >stdout 2>stderr); } 2>/dev/null
 }
 # An archive that stops the run after the given number of steps.
@@ -66,8 +69,7 @@ for case in "named|$work/brood/bin/rarevadiv||$work/brood" \
   "a symbolic link|$work/links/rarevadiv||$work/opt/sim" \
   "a link on PATH|rarevadiv||$work/opt/sim" \
   "a relative path|../opt/sim/bin/rarevadiv||$work/opt/sim" \
-  "a relative link|../links/rarevadiv||$work/opt/sim" \
-  "a copy with BROODHOME|$work/copy/rarevadiv|$work/opt/toolkit|$work/opt/toolkit"; do
+  "a relative link|../links/rarevadiv||$work/opt/sim"; do
   IFS='|' read -r name program home prefix <<<"$case"
   dir=$work/run-${name// /-}
   stopping_after 20 "$(archive_of "$prefix")" "$dir/rarevadiv.scm"
@@ -121,15 +123,21 @@ else
   echo "note: no private view of the file system can be made here; folders at its root are not tried"
 fi
 
-# A program that is not installed reads the working directory.
+# A program that is not installed reads the working directory's archive,
+# whatever BROODHOME names.
 mkdir -p "$work/loose/bin"
 cp "$work/opt/sim/bin/rarevadiv" "$work/loose/bin/"
-stopping_after 20 "$(archive_of "$work/opt/sim")" "$work/run-loose/rarevadiv.scm"
-run "$work/run-loose" "$work/loose/bin/rarevadiv" ""
-check "a program outside an install runs" test $? -eq 0
-check "it reads the working directory's archive" test "$(wc -l <"$work/run-loose/unhappiness.output")" -eq 20
-check "its banner names that archive" \
-  grep -qxF "It read its parameters from: $work/run-loose/rarevadiv.scm." "$work/run-loose/stdout"
+for case in "loose|$work/loose/bin/rarevadiv|" "copy|$work/copy/rarevadiv|$work/opt/toolkit" \
+  "build-tree|$build/rarevadiv/rarevadiv|$work/opt/toolkit"; do
+  IFS='|' read -r name program home <<<"$case"
+  dir=$work/run-$name
+  stopping_after 20 "$(archive_of "$work/opt/sim")" "$dir/rarevadiv.scm"
+  run "$dir" "$program" "$home"
+  check "$name${home:+ with BROODHOME}: a program outside an install runs" test $? -eq 0
+  check "$name: it reads the working directory's archive" test "$(wc -l <"$dir/unhappiness.output")" -eq 20
+  check "$name: its banner names that archive" \
+    grep -qxF "It read its parameters from: $dir/rarevadiv.scm." "$dir/stdout"
+done
 
 # With no archive anywhere the report keeps its first line and names the
 # archive it looked for, BROODHOME and the folders searched for the home.

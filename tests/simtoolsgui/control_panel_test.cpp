@@ -3,6 +3,8 @@
 #include "gui_brood_fixture.h"
 
 #include "simtoolsgui/simtoolsgui.h"
+#include "voduva/MessageWindow.h"
+#include "voduva/messages.h"
 
 namespace {
 
@@ -90,5 +92,34 @@ TEST_F(ControlPanelTest, FinishedActivityAnswersCompleted) {
   EXPECT_EQ(performed, 1);
   EXPECT_EQ(msg::getStatus(activity), Completed);
 }
+
+// A run that its model ends keeps the brood's windows until Quit, whether
+// Start or Next ran its last step: go waits, the run-control window and
+// the message window say when the run ended, and a Start or Next pressed
+// then says so again instead of queueing a request.
+class RunEndTest : public GUIBroodTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(RunEndTest, RunEndedByItsModelWaitsForQuit) {
+  const std::string press = std::string("CACHE send") + GetParam() + "Action";
+  const unsigned messagesBefore = voduva_messageCount();
+  onStep = [&](unsigned t) {
+    if (t < 2) {
+      if (press.find("Next") != std::string::npos) whenIdle(press);
+      return;
+    }
+    msg::terminate(msg::getTopLevelActivity(_activity_current));
+    whenIdle("CACHE sendStartAction; CACHE sendNextAction; CACHE sendQuitAction");
+  };
+  whenIdle(press);
+  EXPECT_EQ(msg::go(brood), Completed);
+  EXPECT_EQ(stepTimes, (std::vector<unsigned>{0, 1, 2}));
+  EXPECT_TRUE(queued().empty());
+  EXPECT_EQ(voduva_messageCount() - messagesBefore, 3u);
+  EXPECT_STREQ(voduva_lastMessage(), "Run ended at time 2: nothing is left to run. The windows stay until Quit.");
+  EXPECT_EQ(tcl(std::string(msg::getWidgetName(cache()->panel)) + ".runEnded cget -text"), "Run ended at time 2");
+}
+
+INSTANTIATE_TEST_SUITE_P(ByButton, RunEndTest, testing::Values("Start", "Next"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
