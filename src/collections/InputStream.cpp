@@ -11,6 +11,7 @@
 
 #include "collections/ArchiverArray.h"
 #include "collections/ArchiverNodes.h"
+#include "collections/archive_depth.h"
 #include "collections/archive_real.h"
 #include "collections/collections.h"
 #include "collections/predicates.h"
@@ -20,10 +21,6 @@
 namespace {
 
 const char* const GetExpr = "-[InputStream(c) _getExpr]";
-
-// Deeper nesting than any archive has is refused before it can exhaust
-// the stack.
-constexpr unsigned MaxDepth = 1000;
 
 BOOL isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 BOOL endsToken(int c) { return c == EOF || isBlank(c) || c == '(' || c == ')'; }
@@ -57,6 +54,14 @@ std::string fileName(FILE* file) {
   const std::string name = fileName(file);
   if (!name.empty()) raiseAt(LoadError, GetExpr, "> cannot read archive %s: %s\n", name.c_str(), std::strerror(error));
   raiseAt(LoadError, GetExpr, "> cannot read archive text: %s\n", std::strerror(error));
+  __builtin_unreachable();
+}
+
+// The line is counted only for a file that the report can name.
+[[noreturn]] void tooDeep(const InputStream_c& stream) {
+  const std::string name = fileName(stream.fileStream);
+  const std::string place = name.empty() ? "" : " in " + name + ", line " + std::to_string(stream.getLine());
+  raiseAt(LoadError, GetExpr, "Expression nested deeper than %u levels%s\n", ArchiveMaxDepth, place.c_str());
   __builtin_unreachable();
 }
 
@@ -213,7 +218,7 @@ id InputStream_c::getExpr() {
 // The next expression, nil at the end of the file, or one of the markers
 // ArchiverEOL and ArchiverDot.
 id InputStream_c::readExpr(unsigned depth) {
-  if (depth > MaxDepth) raiseAt(LoadError, GetExpr, "Expression nested deeper than %u levels\n", MaxDepth);
+  if (depth > ArchiveMaxDepth) tooDeep(*this);
   for (;;) {
     int c = next(fileStream);
     while (isBlank(c)) c = next(fileStream);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
 #include <string>
 
+#include "collections/archive_depth.h"
 #include "stream_support.h"
 
 namespace {
@@ -153,6 +155,37 @@ TEST(InputStreamDeath, ReportsMalformedText) {
   };
   for (const auto& c : cases)
     EXPECT_DEATH(readAll(c.text), errorReport(c.symbol, GetExpr, "InputStream.cpp", c.message)) << c.text;
+}
+
+// Text nested the levels deep, one level a line, through each form that
+// opens one in turn: a list, a quote and a quote form.
+std::string nested(unsigned levels) {
+  const char* const opening[] = {"(a\n", "'\n", "(quote\n"};
+  std::string text, closing;
+  for (unsigned i = 0; i < levels; i++) {
+    text += opening[i % 3];
+    if (i % 3 != 1) closing += ')';
+  }
+  return text + "x" + closing;
+}
+
+// As deep as the reader takes, text reads; deeper is refused before the
+// reader goes on into it, and a file with a name is named with the line.
+TEST(InputStreamDeath, ReadsTextNestedUpToTheLimit) {
+  for (unsigned levels : {30u, ArchiveMaxDepth}) EXPECT_NE(readOne(nested(levels)), nil) << levels;
+  // A name that a death test's child, run anew, finds too.
+  const std::string path = "/tmp/brood-nested-text-" + std::to_string(getuid());
+  for (unsigned levels : {ArchiveMaxDepth + 1, 100000u}) {
+    FILE* file = std::fopen(path.c_str(), "w+");
+    std::fputs(nested(levels).c_str(), file);
+    std::rewind(file);
+    EXPECT_DEATH(msg::getExpr(msg::create_setFileStream(InputStream, _obj_globalZone, file)),
+                 errorReport("LoadError", GetExpr, "InputStream.cpp",
+                             "Expression nested deeper than 1000 levels in " + path + ", line 1001\n"))
+        << levels;
+    std::fclose(file);
+  }
+  unlink(path.c_str());
 }
 
 TEST(InputStreamDeath, ReportsArraysThatAreNotDenseNumbers) {

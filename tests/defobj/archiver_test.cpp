@@ -438,6 +438,47 @@ TEST_F(Archivers, ASavedArchiveReadsBackAsItWasLoaded) {
 
 // A save through a symbolic link rewrites the file it names; the link
 // stays a link.
+// Nested text is read level by level, each once: where the per-user file
+// holds an entry or a key it is refused as what it is not, at any depth,
+// and an entry's value is read, saved and read again as deep as the reader
+// takes, and refused deeper.
+TEST_F(Archivers, NestedTextIsReadOnceAndNoDeeperThanTheLimit) {
+  // Lists whose first member is the next list, or the word "list" before it.
+  auto nested = [](unsigned levels, const std::string& opening = "(") {
+    std::string text;
+    for (unsigned i = 0; i < levels; i++) text += opening;
+    return text + std::string(levels, ')');
+  };
+  const std::string pairs = "-[LispArchiver(c) _processPairs:]";
+  for (unsigned levels : {30u, 1000u, 1001u, 100000u}) {
+    writeFile(systemFile(), "(archiver (list (cons '" + nested(levels) + " (list))))");
+    EXPECT_DEATH(makeArchiver(LispArchiver, YES),
+                 errorReport("InvalidArgument", pairs, "LispArchiver.cpp",
+                             "first pair item not a string (ArchiverList_c)\n" + placeNote(true, "", 1)))
+        << levels;
+    writeFile(systemFile(), "(archiver (list " + nested(levels) + "))");
+    EXPECT_DEATH(makeArchiver(LispArchiver, YES),
+                 errorReport("InvalidArgument", pairs, "LispArchiver.cpp",
+                             "Expecting a pair object\n" + placeNote(true, "", 1)))
+        << levels;
+    // The entry's own two lists are levels of the text too.
+    writeFile(appFile(), "(list (cons 'a " + nested(levels - 2, "(list ") + "))");
+    if (levels <= 1000) {
+      id loaded = makeArchiver(LispArchiver, NO);
+      msg::sync(loaded);
+      id saved = makeArchiver(LispArchiver, NO);
+      EXPECT_EQ(storedShapes(saved), storedShapes(loaded)) << levels;
+      msg::drop(loaded);
+      msg::drop(saved);
+    } else {
+      EXPECT_DEATH(makeArchiver(LispArchiver, NO),
+                   errorReport("LoadError", "-[InputStream(c) _getExpr]", "InputStream.cpp",
+                               "Expression nested deeper than 1000 levels\n" + placeNote(false, "entry `a' of ", 1)))
+          << levels;
+    }
+  }
+}
+
 TEST_F(Archivers, SavingOverASymbolicLinkWritesItsTarget) {
   const std::string target = home + "/target.scm";
   // A death test's child runs the test again from its start.
