@@ -385,21 +385,38 @@ TEST_F(Archivers, LoadingRefusesMalformedFiles) {
 }
 
 // An entry that reads as text but makes no object names itself, its
-// application and its file when it is asked for; the per-user archive's
-// also tells how to start without reading it.
+// application and its file when it is asked for, and a number that its
+// variable cannot hold the number's line in the file, wherever the entry
+// stands; the per-user archive's also tells how to start without reading
+// it.
 TEST_F(Archivers, AnEntryThatMakesNoObjectIsNamed) {
-  const char* entry = "(cons 'p (make-instance 'StoredPoint 5))";
-  writeFile(systemFile(), std::string("(archiver (list (cons '(rarevadiv default) (list ") + entry + "))))");
-  writeFile(appFile(), std::string("(list ") + entry + ")");
+  const struct {
+    const char* entry;
+    const char* others;   // other programs' entries before it in the per-user file
+    const char* comment;  // before the application's list
+    const char* function;
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"(cons 'p (make-instance 'StoredPoint 5))", "", "", "-[Object(s) _lispIn:]", "Object_s_archiving.cpp",
+       "expecting keyword [ArchiverValue_c]\n"},
+      {"(cons 'p\n (make-instance 'StoredPoint\n  #:x 2.5))", "\n  (cons '(other default) (list))\n", "; points\n\n",
+       "object_setVariableFromExpr", "internal",
+       "instance variable `x' takes a whole number, not the value 2.5 (line 5)\n"},
+  };
   storedClass("StoredPoint");
-  for (const bool system : {true, false}) {
-    id archiver = makeArchiver(LispArchiver, system);
-    EXPECT_DEATH(stored(archiver, "p"),
-                 errorReport("InvalidArgument", "-[Object(s) _lispIn:]", "Object_s_archiving.cpp",
-                             "expecting keyword [ArchiverValue_c]\n" +
-                                 placeNote(system, system ? "entry `p' of rarevadiv/default in " : "entry `p' of ")))
-        << system;
-    msg::drop(archiver);
+  for (const auto& c : cases) {
+    writeFile(systemFile(), std::string("(archiver (list") + c.others + " (cons '(rarevadiv default) (list " + c.entry +
+                                "))))");
+    writeFile(appFile(), c.comment + std::string("(list ") + c.entry + ")");
+    for (const bool system : {true, false}) {
+      id archiver = makeArchiver(LispArchiver, system);
+      EXPECT_DEATH(stored(archiver, "p"),
+                   errorReport("InvalidArgument", c.function, c.file,
+                               c.message + placeNote(system, system ? "entry `p' of rarevadiv/default in " : "entry `p' of ")))
+          << system << c.entry;
+      msg::drop(archiver);
+    }
   }
 }
 
