@@ -56,7 +56,8 @@ std::string fileName(FILE* file) {
   __builtin_unreachable();
 }
 
-// The line is counted only for a file that the report can name.
+// A file with a name is named with the line; text in memory is placed by
+// the report of whoever reads it.
 [[noreturn]] void tooDeep(const InputStream_c& stream) {
   const std::string name = fileName(stream.fileStream);
   const std::string place = name.empty() ? "" : " in " + name + ", line " + std::to_string(stream.getLine());
