@@ -1,5 +1,6 @@
 #include "collections/ArchiverArray.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -124,11 +125,13 @@ void ArchiverArray_c::setArray(id list) {
 
   // Checked whole before the block is sized from the dimensions.
   elementCount = 0;
+  integerRange = IntegerSigned;
   forEachLeaf(list, 0, rank, dims, [&](id leaf) {
     if (!valuep(leaf)) raiseAt(InvalidArgument, SetArray, "Array element not a number\n");
     if (!leafConverts(msg::getValueType(leaf), type))
       raiseAt(InvalidArgument, SetArray, "Array element of type %d in an array of type %d\n",
               msg::getValueType(leaf), type);
+    if (type == fcall_type_slonglong) integerRange = std::max(integerRange, msg::getIntegerRange(leaf));
     elementCount++;
   });
   elementSize = fcall_type_size(static_cast<fcall_type_t>(type));
@@ -165,6 +168,7 @@ unsigned ArchiverArray_c::getElementCount() { return elementCount; }
 unsigned ArchiverArray_c::getElementSize() { return elementSize; }
 int ArchiverArray_c::getArrayType() { return type; }
 void* ArchiverArray_c::getData() { return data; }
+int ArchiverArray_c::getIntegerRange() { return integerRange; }
 
 void ArchiverArray_c::lispOutDeep(id stream) {
   lisp_process_array(rank, dims, static_cast<fcall_type_t>(type), data, stream, YES);
@@ -202,5 +206,6 @@ REGISTER_CLASS(ArchiverArray_c, CreateDrop_s,
   method<&ArchiverArray_c::getElementSize>(msg::getElementSize),
   method<&ArchiverArray_c::getArrayType>(msg::getArrayType),
   method<&ArchiverArray_c::getData>(msg::getData),
+  method<&ArchiverArray_c::getIntegerRange>(msg::getIntegerRange),
   method<&ArchiverArray_c::lispOutDeep>(msg::lispOutShallow),
   method<&ArchiverArray_c::lispOutDeep>(msg::lispOutDeep))

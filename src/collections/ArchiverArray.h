@@ -15,6 +15,7 @@ struct ArchiverArray_c : CreateDrop_s {
   unsigned elementCount;
   int type;        // fcall_type_t code of the elements
   void* data;      // owned, elementCount elements
+  int integerRange;  // the widest ArchiverIntegerRange of integer elements
 
   // Takes rank, dimensions, element type and values from a nested list of
   // value nodes, which must be rectangular and of one kind of value.
@@ -27,6 +28,7 @@ struct ArchiverArray_c : CreateDrop_s {
   unsigned getElementSize();
   int getArrayType();
   void* getData();
+  int getIntegerRange();
   void lispOutDeep(id stream);
   void drop();
 };

@@ -93,7 +93,12 @@ void ArchiverValue_c::setChar(char c) {
 void ArchiverValue_c::setLongLong(long long n) {
   type = fcall_type_slonglong;
   value.longLong = n;
+  integerRange = IntegerSigned;
 }
+
+// After setLongLong:, for text that its signed 64 bits do not hold.
+void ArchiverValue_c::setIntegerRange(int range) { integerRange = range; }
+void ArchiverValue_c::setTextLine(unsigned number) { line = number; }
 
 void ArchiverValue_c::setFloat(float f) {
   type = fcall_type_float;
@@ -149,6 +154,8 @@ double ArchiverValue_c::getDouble() { return value.doubleValue; }
 long double ArchiverValue_c::getLongDouble() { return value.longDouble; }
 id ArchiverValue_c::getObject() { return value.object; }
 Class ArchiverValue_c::getClass() { return value.cls; }
+int ArchiverValue_c::getIntegerRange() { return integerRange; }
+unsigned ArchiverValue_c::getTextLine() { return line; }
 
 void ArchiverValue_c::lispOutDeep(id stream) {
   switch (type) {
@@ -228,6 +235,8 @@ REGISTER_CLASS(ArchiverValue_c, CreateDrop_s,
   method<&ArchiverValue_c::setNil>(msg::setNil),
   method<&ArchiverValue_c::setClass>(msg::setClass),
   method<&ArchiverValue_c::setClassName>(msg::setClassName),
+  method<&ArchiverValue_c::setIntegerRange>(msg::setIntegerRange),
+  method<&ArchiverValue_c::setTextLine>(msg::setTextLine),
   method<&ArchiverValue_c::drop>(msg::drop),
   phase(Phase::Using),
   method<&ArchiverValue_c::getValueType>(msg::getValueType),
@@ -241,6 +250,8 @@ REGISTER_CLASS(ArchiverValue_c, CreateDrop_s,
   method<&ArchiverValue_c::getLongDouble>(msg::getLongDouble),
   method<&ArchiverValue_c::getObject>(msg::getObject),
   method<&ArchiverValue_c::getClass>(msg::getClass),
+  method<&ArchiverValue_c::getIntegerRange>(msg::getIntegerRange),
+  method<&ArchiverValue_c::getTextLine>(msg::getTextLine),
   method<&ArchiverValue_c::lispOutDeep>(msg::lispOutShallow),
   method<&ArchiverValue_c::lispOutDeep>(msg::lispOutDeep))
 

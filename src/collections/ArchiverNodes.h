@@ -38,6 +38,8 @@ struct ArchiverValue_c : CreateDrop_s {
   // A class name that no class of this program has, kept so that the
   // node writes back what it was read from; owned, from the node's zone.
   const char* className;
+  int integerRange;  // an ArchiverIntegerRange, for an integer
+  unsigned line;     // of the value's text; 0 when not read from text
 
   void setBoolean(BOOL flag);
   void setChar(char c);
@@ -48,6 +50,8 @@ struct ArchiverValue_c : CreateDrop_s {
   void setNil();
   void setClass(Class c);
   void setClassName(const char* name);
+  void setIntegerRange(int range);
+  void setTextLine(unsigned number);
   int getValueType();
   BOOL getBoolean();
   char getChar();
@@ -59,6 +63,8 @@ struct ArchiverValue_c : CreateDrop_s {
   long double getLongDouble();
   id getObject();
   Class getClass();
+  int getIntegerRange();
+  unsigned getTextLine();
   void lispOutDeep(id stream);
   void drop();
 };

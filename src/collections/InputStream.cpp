@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "collections/ArchiverArray.h"
 #include "collections/ArchiverNodes.h"
+#include "collections/archive_depth.h"
 #include "collections/archive_real.h"
 #include "collections/collections.h"
 #include "collections/predicates.h"
@@ -20,10 +20,6 @@
 namespace {
 
 const char* const GetExpr = "-[InputStream(c) _getExpr]";
-
-// Deeper nesting than any archive has is refused before it can exhaust
-// the stack.
-constexpr unsigned MaxDepth = 1000;
 
 BOOL isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 BOOL endsToken(int c) { return c == EOF || isBlank(c) || c == '(' || c == ')'; }
@@ -57,6 +53,15 @@ std::string fileName(FILE* file) {
   const std::string name = fileName(file);
   if (!name.empty()) raiseAt(LoadError, GetExpr, "> cannot read archive %s: %s\n", name.c_str(), std::strerror(error));
   raiseAt(LoadError, GetExpr, "> cannot read archive text: %s\n", std::strerror(error));
+  __builtin_unreachable();
+}
+
+// A file with a name is named with the line; text in memory is placed by
+// the report of whoever reads it.
+[[noreturn]] void tooDeep(const InputStream_c& stream) {
+  const std::string name = fileName(stream.fileStream);
+  const std::string place = name.empty() ? "" : " in " + name + ", line " + std::to_string(stream.getLine());
+  raiseAt(LoadError, GetExpr, "Expression nested deeper than %u levels%s\n", ArchiveMaxDepth, place.c_str());
   __builtin_unreachable();
 }
 
@@ -134,25 +139,32 @@ id realValue(id zone, std::string token) {
   const size_t letter = token.find_first_of("FDL");
   if (letter != std::string::npos) token[letter] = 'e';
   const T real = ArchiveReal<T>::parse(token.c_str());
-  if (std::isinf(real)) raiseAt(InvalidArgument, GetExpr, "Could not convert to double\n");
+  if (std::isinf(real)) raiseAt(InvalidArgument, GetExpr, "Could not convert to %s\n", ArchiveReal<T>::name);
   id value = msg::create(ArchiverValue, zone);
   ArchiveReal<T>::set(value, real);
   return value;
 }
 
 // Decimal integers; those from 2^63 to 2^64 - 1, which the writer gives
-// unsigned 64-bit values, keep their bit pattern.
-long long integerOf(const std::string& token) {
+// unsigned 64-bit values, keep their bit pattern, and the value tells
+// them from negative ones.
+id integerValue(id zone, const std::string& token) {
+  id value = msg::create(ArchiverValue, zone);
   errno = 0;
-  long long n = std::strtoll(token.c_str(), nullptr, 10);
-  if (errno != ERANGE) return n;
+  msg::setLongLong(value, std::strtoll(token.c_str(), nullptr, 10));
+  if (errno != ERANGE) return value;
   if (token[0] != '-') {
     errno = 0;
-    unsigned long long u = std::strtoull(token.c_str(), nullptr, 10);
-    if (errno != ERANGE) return static_cast<long long>(u);
+    const unsigned long long u = std::strtoull(token.c_str(), nullptr, 10);
+    if (errno != ERANGE) {
+      msg::setLongLong(value, static_cast<long long>(u));
+      msg::setIntegerRange(value, IntegerUnsigned);
+      return value;
+    }
   }
   raiseAt(WarningMessage, GetExpr, "Could not convert to long\n");
-  return n;
+  msg::setIntegerRange(value, IntegerBeyond);
+  return value;
 }
 
 }  // namespace
@@ -186,21 +198,19 @@ void InputStream_c::setExpr(id node) { expr = node; }
 
 FILE* InputStream_c::getFileStream() { return fileStream; }
 
-// The newlines before the read position, read again from the file beside
-// the stream's own reads.
-unsigned InputStream_c::getLine() const {
-  const long position = fileStream ? std::ftell(fileStream) : -1;
-  const int fd = fileStream ? fileno(fileStream) : -1;
-  if (position < 0 || fd < 0) return 0;
-  unsigned line = 1;
-  char buffer[4096];
-  for (off_t at = 0; at < position;) {
-    const ssize_t n = pread(fd, buffer, std::min<off_t>(sizeof buffer, position - at), at);
-    if (n <= 0) return 0;
-    line += std::count(buffer, buffer + n, '\n');
-    at += n;
-  }
-  return line;
+void InputStream_c::setFirstLine(unsigned first) { line = first ? first - 1 : 0; }
+
+// Every character the reader takes goes through these two, which count
+// the lines.
+int InputStream_c::read() {
+  const int c = next(fileStream);
+  if (c == '\n') line++;
+  return c;
+}
+
+void InputStream_c::unread(int c) {
+  if (c == '\n') line--;
+  std::ungetc(c, fileStream);
 }
 
 id InputStream_c::getExpr() {
@@ -213,14 +223,14 @@ id InputStream_c::getExpr() {
 // The next expression, nil at the end of the file, or one of the markers
 // ArchiverEOL and ArchiverDot.
 id InputStream_c::readExpr(unsigned depth) {
-  if (depth > MaxDepth) raiseAt(LoadError, GetExpr, "Expression nested deeper than %u levels\n", MaxDepth);
+  if (depth > ArchiveMaxDepth) tooDeep(*this);
   for (;;) {
-    int c = next(fileStream);
-    while (isBlank(c)) c = next(fileStream);
+    int c = read();
+    while (isBlank(c)) c = read();
     switch (c) {
       case EOF: return nil;
       case ';':
-        while (c != '\n' && c != EOF) c = next(fileStream);
+        while (c != '\n' && c != EOF) c = read();
         continue;
       case '\'': {
         id quoted = msg::create(ArchiverQuoted, getZone());
@@ -298,10 +308,10 @@ id InputStream_c::readList(unsigned depth) {
 }
 
 id InputStream_c::readHashForm(unsigned depth) {
-  const int c = next(fileStream);
+  const int c = read();
   if (c == EOF) endOfFile(fileStream);
   if (c == '(' || isDigit(c)) {
-    std::ungetc(c, fileStream);
+    unread(c);
     if (isDigit(c)) {
       // The written rank is not used: the nesting of the lists decides.
       unsigned rank;
@@ -322,11 +332,11 @@ id InputStream_c::readHashForm(unsigned depth) {
 }
 
 id InputStream_c::readCharacter() {
-  const int c = next(fileStream);
+  const int c = read();
   if (c == EOF) endOfFile(fileStream);
   char value = static_cast<char>(c);
   if (c >= '0' && c <= '3') {
-    std::ungetc(c, fileStream);
+    unread(c);
     unsigned code;
     if (scanned(fileStream, std::fscanf(fileStream, "%o", &code)) != 1)
       raiseAt(InvalidArgument, GetExpr, "Unable to scan octal character value\n");
@@ -340,7 +350,7 @@ id InputStream_c::readCharacter() {
 // Strings have no escapes: the text runs to the next double quote.
 id InputStream_c::readString() {
   std::string text;
-  for (int c = next(fileStream); c != '"'; c = next(fileStream)) {
+  for (int c = read(); c != '"'; c = read()) {
     if (c == EOF) raiseAt(InvalidArgument, GetExpr, "wrong type\n");
     append(text, c);
   }
@@ -351,7 +361,7 @@ id InputStream_c::readString() {
 
 id InputStream_c::readClass() {
   std::string name;
-  for (int c = next(fileStream); c != '>'; c = next(fileStream)) {
+  for (int c = read(); c != '>'; c = read()) {
     if (c == EOF) endOfFile(fileStream);
     append(name, c);
   }
@@ -368,22 +378,24 @@ id InputStream_c::readClass() {
 // end of the file.
 std::string InputStream_c::readToken(std::string token) {
   int c;
-  while (!endsToken(c = next(fileStream))) append(token, c);
-  if (c != EOF) std::ungetc(c, fileStream);
+  while (!endsToken(c = read())) append(token, c);
+  if (c != EOF) unread(c);
   return token;
 }
 
+// A number keeps its line, for a report about the variable it is set into.
 id InputStream_c::classify(const std::string& token) {
+  id number = nil;
   switch (numberKind(token)) {
-    case NumberKind::Integer: {
-      id value = newValue();
-      msg::setLongLong(value, integerOf(token));
-      return value;
-    }
-    case NumberKind::Float: return realValue<float>(getZone(), token);
-    case NumberKind::Double: return realValue<double>(getZone(), token);
-    case NumberKind::LongDouble: return realValue<long double>(getZone(), token);
+    case NumberKind::Integer: number = integerValue(getZone(), token); break;
+    case NumberKind::Float: number = realValue<float>(getZone(), token); break;
+    case NumberKind::Double: number = realValue<double>(getZone(), token); break;
+    case NumberKind::LongDouble: number = realValue<long double>(getZone(), token); break;
     case NumberKind::None: break;
+  }
+  if (number) {
+    msg::setTextLine(number, getLine());
+    return number;
   }
   if (token.back() == ':') return newKeyword(token.substr(0, token.size() - 1).c_str());
   if (token == "nil") {
@@ -410,6 +422,7 @@ REGISTER_CLASS(InputStream_c, CreateDrop_s,
   phase(Phase::Setting),
   method<&InputStream_c::setFileStream>(msg::setFileStream),
   method<&InputStream_c::setExpr>(msg::setExpr),
+  method<&InputStream_c::setFirstLine>(msg::setFirstLine),
   phase(Phase::Using),
   method<&InputStream_c::getFileStream>(msg::getFileStream),
   method<&InputStream_c::getExpr>(msg::getExpr))

@@ -25,6 +25,7 @@ struct InputStream_c : CreateDrop_s {
   FILE* fileStream;
   id expr;
   const ArchiverOpenList* openLists;  // the innermost list being read; null between expressions
+  unsigned line;                      // newlines read, and the lines before the text
 
   // Creating.
   static id create_setFileStream(Class cls, id zone, FILE* file);
@@ -33,17 +34,20 @@ struct InputStream_c : CreateDrop_s {
   // Setting.
   void setFileStream(FILE* file);
   void setExpr(id node);
+  void setFirstLine(unsigned first);  // the line the file's text begins on (1 unless set)
 
   // Using.
   FILE* getFileStream();
   id getExpr();
 
   // Where a read from the file is: the lists open around it (innermost
-  // first) and the line, counted from 1 (0 when the file cannot tell).
+  // first) and the line.
   const ArchiverOpenList* getOpenLists() const { return openLists; }
-  unsigned getLine() const;
+  unsigned getLine() const { return line + 1; }
 
  private:
+  int read();
+  void unread(int c);
   id readExpr(unsigned depth);
   id readOperand(unsigned depth);
   id readList(unsigned depth);

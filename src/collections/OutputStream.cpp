@@ -9,6 +9,7 @@
 
 #include "collections/ArchiverArray.h"
 #include "collections/ArchiverNodes.h"
+#include "collections/archive_depth.h"
 #include "collections/archive_real.h"
 #include "collections/collections.h"
 #include "collections/stream_messages.h"
@@ -66,11 +67,28 @@ void OutputStream_c::print(const char* format, ...) {
   va_end(args);
 }
 
+// What the writer accepts the reader reads: no expression opens more
+// levels than the reader takes, with an archive's own lists around it.
+void OutputStream_c::reach(unsigned levels, const char* function) {
+  constexpr unsigned limit = ArchiveMaxDepth - ArchiveFrameDepth;
+  if (depth + levels > limit)
+    raiseAt(SaveError, function, "> expression nested deeper than %u levels, which archive text cannot hold\n",
+            limit);
+}
+
+void OutputStream_c::enter(unsigned levels, const char* function) {
+  reach(levels, function);
+  depth += levels;
+}
+
+void OutputStream_c::leave(unsigned levels) { depth = depth > levels ? depth - levels : 0; }
+
 void OutputStream_c::addNode(id node) {
   if (msg::getCount(exprStack) > 0) msg::addLast(msg::getFirst(exprStack), node);
   else expr = node;
 }
 
+void OutputStream_c::pushList() { msg::addFirst(exprStack, msg::create(ArchiverList, getZone())); }
 id OutputStream_c::popList() { return msg::removeFirst(exprStack); }
 
 id OutputStream_c::newString(const char* text) {
@@ -126,11 +144,13 @@ void OutputStream_c::catC(const char* text) {
 }
 
 void OutputStream_c::catStartExpr() {
-  if (nodeMode()) msg::addFirst(exprStack, msg::create(ArchiverList, getZone()));
+  enter(1, "-[OutputStream(c) _catStartExpr]");
+  if (nodeMode()) pushList();
   else print("(");
 }
 
 void OutputStream_c::catEndExpr() {
+  leave(1);
   if (nodeMode()) addNode(popList());
   else print(")");
 }
@@ -156,6 +176,7 @@ void OutputStream_c::catString(const char* text) {
 // A symbol, as the reader makes it from 'name: its String is no string
 // constant, so the tree prints it back without double quotes.
 void OutputStream_c::catSymbol(const char* name) {
+  reach(1, "-[OutputStream(c) _catSymbol:]");
   if (nodeMode()) addNode(newQuoted(msg::create_setC(String, getZone(), name)));
   else print("'%s", name);
 }
@@ -287,11 +308,14 @@ void OutputStream_c::catNil() {
   }
 }
 
+// The mark opens a level that the array's outermost list closes.
 void OutputStream_c::catArrayRank(unsigned rank) {
+  enter(1, "-[OutputStream(c) _catArrayRank:]");
   if (!nodeMode()) print("#%u", rank);
 }
 
 void OutputStream_c::catEndArray() {
+  leave(1);
   if (!nodeMode()) return;
   // The nested value list just written, in its open list or at the top.
   id values = msg::getCount(exprStack) > 0 ? msg::removeLast(msg::getFirst(exprStack)) : expr;
@@ -299,6 +323,7 @@ void OutputStream_c::catEndArray() {
 }
 
 void OutputStream_c::catUnsignedPair_(unsigned a, unsigned b) {
+  reach(2, "-[OutputStream(c) _catUnsignedPair::]");
   if (!nodeMode()) {
     print("'(%u . %u)", a, b);
     return;
@@ -325,6 +350,7 @@ void OutputStream_c::catEndParse() { catEndFunction(); }
 void OutputStream_c::catStartCons() { catStartFunction("cons"); }
 
 void OutputStream_c::catEndCons() {
+  leave(1);
   if (!nodeMode()) {
     print(")");
     return;
@@ -339,12 +365,15 @@ void OutputStream_c::catEndCons() {
   addNode(pair);
 }
 
+// The quote and the list each open a level.
 void OutputStream_c::catStartQuotedList() {
-  if (nodeMode()) catStartExpr();
+  enter(2, "-[OutputStream(c) _catStartQuotedList]");
+  if (nodeMode()) pushList();
   else print("'(");
 }
 
 void OutputStream_c::catEndQuotedList() {
+  leave(2);
   if (nodeMode()) addNode(newQuoted(popList()));
   else print(")");
 }

@@ -14,6 +14,7 @@ struct OutputStream_c : CreateDrop_s {
   FILE* fileStream;
   id exprStack;  // the open lists, innermost first; nil in text mode
   id expr;       // the finished top-level node
+  unsigned depth;  // the levels open: lists, quotes, array marks
 
   // Creating.
   static id create_setFileStream(Class cls, id zone, FILE* file);
@@ -74,7 +75,11 @@ struct OutputStream_c : CreateDrop_s {
  private:
   BOOL nodeMode() const { return exprStack != nil; }
   void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void reach(unsigned levels, const char* function);
+  void enter(unsigned levels, const char* function);
+  void leave(unsigned levels);
   void addNode(id node);
+  void pushList();
   id popList();
   id newString(const char* text);
   id newValue();

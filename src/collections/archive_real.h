@@ -14,6 +14,7 @@ struct ArchiveReal;
 
 template <>
 struct ArchiveReal<float> {
+  static constexpr const char* name = "float";
   static constexpr char letter = 'F';
   static float parse(const char* text) { return std::strtof(text, nullptr); }
   static void set(id value, float f) { msg::setFloat(value, f); }
@@ -21,6 +22,7 @@ struct ArchiveReal<float> {
 
 template <>
 struct ArchiveReal<double> {
+  static constexpr const char* name = "double";
   static constexpr char letter = 'D';
   static double parse(const char* text) { return std::strtod(text, nullptr); }
   static void set(id value, double d) { msg::setDouble(value, d); }
@@ -28,6 +30,7 @@ struct ArchiveReal<double> {
 
 template <>
 struct ArchiveReal<long double> {
+  static constexpr const char* name = "long double";
   static constexpr char letter = 'L';
   static long double parse(const char* text) { return std::strtold(text, nullptr); }
   static void set(id value, long double d) { msg::setLongDouble(value, d); }

@@ -5,6 +5,14 @@
 
 #include "collections/messages.h"
 
+// How the text of an integer value stood to the signed 64 bits it is kept
+// in.
+enum ArchiverIntegerRange : int {
+  IntegerSigned,    // within them
+  IntegerUnsigned,  // from 2^63 to 2^64 - 1, kept as the same bits
+  IntegerBeyond,    // beyond 64 bits, kept as the nearest signed value
+};
+
 namespace msg {
 // Strings (create:setC: is a class message).
 inline const Message<id(id, const char*)> create_setC{"create:setC:"};
@@ -95,6 +103,13 @@ inline const Message<float()> getFloat{"getFloat"};
 inline const Message<double()> getDouble{"getDouble"};
 inline const Message<long double()> getLongDouble{"getLongDouble"};
 inline const Message<id()> getObject{"getObject"};
+inline const Message<void(int)> setIntegerRange{"setIntegerRange:"};
+inline const Message<int()> getIntegerRange{"getIntegerRange"};
+// The line of a value's text, counted from 1; 0 for a value not read from
+// text. A file stream's setFirstLine: gives the line its text begins on.
+inline const Message<void(unsigned)> setTextLine{"setTextLine:"};
+inline const Message<unsigned()> getTextLine{"getTextLine"};
+inline const Message<void(unsigned)> setFirstLine{"setFirstLine:"};
 
 // Pair nodes.
 inline const Message<void(id)> setCar{"setCar:"};

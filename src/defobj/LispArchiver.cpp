@@ -312,6 +312,7 @@ void LispArchiver_c::load(const std::string& text) {
     at = from = span.begin;
     FILE* memory = fmemopen(const_cast<char*>(text.data()) + span.begin, span.end - span.begin, "r");
     id input = msg::create_setFileStream(InputStream, inStreamZone, memory);
+    msg::setFirstLine(input, lineAt(text, span.begin));
     reading = static_cast<InputStream_c*>(input);
     id expr = msg::getExpr(input);
     reading = nullptr;

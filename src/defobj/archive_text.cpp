@@ -75,7 +75,10 @@ size_t expressionEnd(const std::string& text, size_t at, size_t end) {
 
 std::string textOf(const std::string& text, ArchiveSpan span) { return text.substr(span.begin, span.end - span.begin); }
 
+// A word is an atom: a list or a quoted form is none, and is not looked
+// into, so that each level of nested lists is read once.
 bool isWord(const std::string& text, ArchiveSpan span, const char* word) {
+  if (text[span.begin] == '(' || text[span.begin] == '\'') return false;
   const ArchiveForm form = archive_form(text, span);
   return form.kind == ArchiveForm::Word && form.word == word;
 }

@@ -1,9 +1,11 @@
 #include "defobj/setVariableFromExpr.h"
 
 #include <cfloat>
-#include <cstdio>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "collections/predicates.h"
@@ -60,14 +62,21 @@ void put(unsigned char* buffer, T value) {
   std::memcpy(buffer, &value, sizeof value);
 }
 
-[[noreturn]] void outOfRange(const Variable& v, const char* value) {
-  raiseMisfit("value %s is out of the range of instance variable `%s'\n", value, v.name);
+// Where the value's text is, for a report: its line, when it was read
+// from text.
+std::string lineNote(unsigned line) { return line ? " (line " + std::to_string(line) + ")" : ""; }
+
+[[noreturn]] void outOfRange(const Variable& v, const std::string& value, unsigned line) {
+  raiseMisfit("value %s is out of the range of instance variable `%s'%s\n", value.c_str(), v.name,
+              lineNote(line).c_str());
   __builtin_unreachable();
 }
 
 bool isUnsigned(fcall_type_t t) {
   return t == fcall_type_ushort || t == fcall_type_uint || t == fcall_type_ulong || t == fcall_type_ulonglong;
 }
+
+bool isReal(fcall_type_t t) { return t == fcall_type_float || t == fcall_type_double || t == fcall_type_long_double; }
 
 // The integers that an integer variable of type t holds, exactly (a long
 // double has 64 bits of mantissa).
@@ -80,23 +89,35 @@ void integerRange(fcall_type_t t, long double& low, long double& high) {
 // A value that its variable cannot hold is refused rather than narrowed.
 // Unsigned 64-bit variables take every integer: the reader gives those
 // from 2^63 up as the negative numbers of the same bits.
-void checkInteger(const Variable& v, long long n) {
+void checkInteger(const Variable& v, long long n, unsigned line) {
   if (fcall_type_size(v.type) == 8) return;
   long double low, high;
   integerRange(v.type, low, high);
-  if (n >= low && n <= high) return;
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld", n);
-  outOfRange(v, text);
+  if (n < low || n > high) outOfRange(v, std::to_string(n), line);
 }
 
-void checkRange(const Variable& v, id node, unsigned got, long double real) {
+// An integer whose text went beyond the signed 64 bits fits an unsigned
+// 64-bit variable only while within the unsigned ones; value is its text.
+void checkIntegerText(const Variable& v, int range, const std::string& value, unsigned line) {
+  if (range == IntegerBeyond) outOfRange(v, "beyond 64 bits", line);
+  if (range == IntegerUnsigned && !(isUnsigned(v.type) && fcall_type_size(v.type) == 8)) outOfRange(v, value, line);
+}
+
+// A real as few digits as read back as the value in its own type.
+std::string realText(id node) {
   char text[64];
-  const fcall_type_t t = v.type;
-  if (got == fcall_type_slonglong) {
-    if (t < fcall_type_float) checkInteger(v, msg::getLongLong(node));
-    return;
+  std::to_chars_result written;
+  switch (msg::getValueType(node)) {
+    case fcall_type_float: written = std::to_chars(text, text + sizeof text, msg::getFloat(node)); break;
+    case fcall_type_double: written = std::to_chars(text, text + sizeof text, msg::getDouble(node)); break;
+    default: written = std::to_chars(text, text + sizeof text, msg::getLongDouble(node)); break;
   }
+  return std::string(text, written.ptr);
+}
+
+// A real goes into an integer variable only whole and within its range.
+void checkReal(const Variable& v, id node, long double real, unsigned line) {
+  const fcall_type_t t = v.type;
   bool fits;
   if (t == fcall_type_float) fits = std::fabs(real) <= FLT_MAX;
   else if (t == fcall_type_double) fits = std::fabs(real) <= DBL_MAX;
@@ -107,39 +128,57 @@ void checkRange(const Variable& v, id node, unsigned got, long double real) {
     fits = std::trunc(real) >= low && std::trunc(real) <= high;
   }
   if (!fits) {
+    char text[64];
     std::snprintf(text, sizeof text, "%Lg", real);
-    outOfRange(v, text);
+    outOfRange(v, text, line);
   }
+  if (!isReal(t) && real != std::trunc(real))
+    raiseMisfit("instance variable `%s' takes a whole number, not the value %s%s\n", v.name, realText(node).c_str(),
+                lineNote(line).c_str());
 }
 
-// A number node of type v converted to the variable's type t, once the
-// variable is known to hold it; reals go to integers truncated.
-void convertNumber(id node, unsigned v, const Variable& var, unsigned char* buffer) {
-  const fcall_type_t t = var.type;
-  long double real = 0;
-  switch (v) {
-    case fcall_type_float: real = msg::getFloat(node); break;
-    case fcall_type_double: real = msg::getDouble(node); break;
-    case fcall_type_long_double: real = msg::getLongDouble(node); break;
-  }
-  checkRange(var, node, v, real);
-  const bool isInteger = v == fcall_type_slonglong;
-  if (t == fcall_type_float || t == fcall_type_double || t == fcall_type_long_double) {
-    const long double value = isInteger ? static_cast<long double>(msg::getLongLong(node)) : real;
-    if (t == fcall_type_float) put(buffer, static_cast<float>(value));
-    else if (t == fcall_type_double) put(buffer, static_cast<double>(value));
-    else put(buffer, value);
-    return;
-  }
-  const unsigned long long bits = isInteger ? static_cast<unsigned long long>(msg::getLongLong(node))
-                                  : fcall_type_size(t) == 8 && isUnsigned(t)
-                                      ? realToUnsigned64(real)
-                                      : static_cast<unsigned long long>(static_cast<long long>(real));
+void putReal(unsigned char* buffer, fcall_type_t t, long double value) {
+  if (t == fcall_type_float) put(buffer, static_cast<float>(value));
+  else if (t == fcall_type_double) put(buffer, static_cast<double>(value));
+  else put(buffer, value);
+}
+
+void putInteger(unsigned char* buffer, fcall_type_t t, unsigned long long bits) {
   switch (fcall_type_size(t)) {
     case 2: put(buffer, static_cast<uint16_t>(bits)); break;
     case 4: put(buffer, static_cast<uint32_t>(bits)); break;
     default: put(buffer, static_cast<uint64_t>(bits)); break;
   }
+}
+
+// A number node of type v converted to the variable's type, once the
+// variable is known to hold it whole.
+void convertNumber(id node, unsigned v, const Variable& var, unsigned char* buffer) {
+  const fcall_type_t t = var.type;
+  const unsigned line = msg::getTextLine(node);
+  if (v == fcall_type_slonglong) {
+    const long long n = msg::getLongLong(node);
+    const auto bits = static_cast<unsigned long long>(n);
+    const int range = msg::getIntegerRange(node);
+    // A real variable takes every integer of 64 bits, signed or not.
+    if (!isReal(t) || range != IntegerUnsigned) checkIntegerText(var, range, std::to_string(bits), line);
+    if (!isReal(t)) {
+      checkInteger(var, n, line);
+      putInteger(buffer, t, bits);
+    } else if (range == IntegerUnsigned) {
+      putReal(buffer, t, bits);
+    } else {
+      putReal(buffer, t, n);
+    }
+    return;
+  }
+  const long double real = v == fcall_type_float    ? msg::getFloat(node)
+                           : v == fcall_type_double ? msg::getDouble(node)
+                                                    : msg::getLongDouble(node);
+  checkReal(var, node, real, line);
+  if (isReal(t)) putReal(buffer, t, real);
+  else if (fcall_type_size(t) == 8 && isUnsigned(t)) putInteger(buffer, t, realToUnsigned64(real));
+  else putInteger(buffer, t, static_cast<unsigned long long>(static_cast<long long>(real)));
 }
 
 // What creation put into an object variable (a brood's synchronization
@@ -208,12 +247,15 @@ void setFromValue(id object, const Variable& v, id node) {
   object_setVariable(object, v.name, buffer);
 }
 
-// Integer elements go into integer elements of the variable's width.
+// Integer elements go into integer elements of the variable's width. Which
+// element's text went beyond the signed 64 bits the array does not tell,
+// so no variable but an unsigned 64-bit one takes them.
 void checkElements(const Variable& v, id node) {
-  if (msg::getArrayType(node) != fcall_type_slonglong || v.type < fcall_type_ushort || v.type > fcall_type_slonglong)
-    return;
+  if (msg::getArrayType(node) != fcall_type_slonglong) return;
+  checkIntegerText(v, msg::getIntegerRange(node), "beyond 9223372036854775807", 0);
+  if (v.type < fcall_type_ushort || v.type > fcall_type_slonglong) return;
   const auto* elements = static_cast<const long long*>(msg::getData(node));
-  for (unsigned i = 0; i < v.count; i++) checkInteger(v, elements[i]);
+  for (unsigned i = 0; i < v.count; i++) checkInteger(v, elements[i], 0);
 }
 
 void setFromArray(id object, const Variable& v, id node) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "collections/archive_depth.h"
 #include "stream_support.h"
 
 namespace {
@@ -102,10 +105,42 @@ TEST(InputStream, OverANodeAnswersItEveryTime) {
   EXPECT_EQ(msg::getFileStream(stream), nullptr);
 }
 
+// A number keeps the line of its text, counted from the line the text
+// begins on, and an integer how its text stood to the signed 64 bits.
+TEST(InputStream, NumbersKeepTheirLineAndRange) {
+  const struct {
+    const char* text;
+    unsigned firstLine;  // 0: not set
+    unsigned line;
+    int range;
+  } cases[] = {
+      {"9223372036854775807", 0, 1, IntegerSigned},   {"-9223372036854775808", 0, 1, IntegerSigned},
+      {"\n9223372036854775808", 0, 2, IntegerUnsigned}, {"\n\n18446744073709551615", 0, 3, IntegerUnsigned},
+      {"; a comment\n7", 0, 2, IntegerSigned},        {"\n 7", 10, 11, IntegerSigned},
+      {"(\"a\nb\" 2.5)", 4, 5, -1},                    {"(x\n(y\n'1.5F0))", 0, 3, -1},
+  };
+  for (const auto& c : cases) {
+    FILE* file = fmemopen(const_cast<char*>(c.text), std::strlen(c.text), "r");
+    id stream = msg::create_setFileStream(InputStream, _obj_globalZone, file);
+    if (c.firstLine) msg::setFirstLine(stream, c.firstLine);
+    // The number is the last of the expression, however deep.
+    id number = msg::getExpr(stream);
+    while (archiver_list_p(number) || quotedp(number))
+      number = quotedp(number) ? msg::getQuotedObject(number) : msg::getLast(number);
+    std::fclose(file);
+    ASSERT_TRUE(valuep(number)) << c.text;
+    EXPECT_EQ(msg::getTextLine(number), c.line) << c.text;
+    if (c.range >= 0) {
+      EXPECT_EQ(msg::getIntegerRange(number), c.range) << c.text;
+    }
+  }
+}
+
 TEST(InputStream, WarnsOfIntegersOutOfRange) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(shape(readOne("99999999999999999999")), "ll:" + std::to_string(LLONG_MAX));
   EXPECT_EQ(shape(readOne("-9223372036854775809")), "ll:" + std::to_string(LLONG_MIN));
+  EXPECT_EQ(msg::getIntegerRange(readOne("-99999999999999999999")), IntegerBeyond);
   const std::string report = testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("*** event raised for warning: WarningMessage\n*** function: " + std::string(GetExpr) +
                         "(), file: InputStream.cpp, line: "),
@@ -141,10 +176,10 @@ TEST(InputStreamDeath, ReportsMalformedText) {
       {deep, "LoadError", "Expression nested deeper than 1000 levels\n"},
       {std::string(1001, '\'') + "x", "LoadError", "Expression nested deeper than 1000 levels\n"},
       {"1" + std::string(400, '0') + ".0", "InvalidArgument", "Could not convert to double\n"},
-      {"1" + std::string(40, '0') + "F0", "InvalidArgument", "Could not convert to double\n"},
-      {"1F39", "InvalidArgument", "Could not convert to double\n"},
+      {"1" + std::string(40, '0') + "F0", "InvalidArgument", "Could not convert to float\n"},
+      {"1F39", "InvalidArgument", "Could not convert to float\n"},
       {"-1D309", "InvalidArgument", "Could not convert to double\n"},
-      {"1L4933", "InvalidArgument", "Could not convert to double\n"},
+      {"1L4933", "InvalidArgument", "Could not convert to long double\n"},
       {std::string("(list ab\0c)", 11), "LoadError", "> archive text holds a NUL byte\n"},
       {std::string("\"a\0b\"", 5), "LoadError", "> archive text holds a NUL byte\n"},
       {std::string("\0", 1), "LoadError", "> archive text holds a NUL byte\n"},
@@ -153,6 +188,37 @@ TEST(InputStreamDeath, ReportsMalformedText) {
   };
   for (const auto& c : cases)
     EXPECT_DEATH(readAll(c.text), errorReport(c.symbol, GetExpr, "InputStream.cpp", c.message)) << c.text;
+}
+
+// Text nested the levels deep, one level a line, through each form that
+// opens one in turn: a list, a quote and a quote form.
+std::string nested(unsigned levels) {
+  const char* const opening[] = {"(a\n", "'\n", "(quote\n"};
+  std::string text, closing;
+  for (unsigned i = 0; i < levels; i++) {
+    text += opening[i % 3];
+    if (i % 3 != 1) closing += ')';
+  }
+  return text + "x" + closing;
+}
+
+// As deep as the reader takes, text reads; deeper is refused before the
+// reader goes on into it, and a file with a name is named with the line.
+TEST(InputStreamDeath, ReadsTextNestedUpToTheLimit) {
+  for (unsigned levels : {30u, ArchiveMaxDepth}) EXPECT_NE(readOne(nested(levels)), nil) << levels;
+  // A name that a death test's child, run anew, finds too.
+  const std::string path = "/tmp/brood-nested-text-" + std::to_string(getuid());
+  for (unsigned levels : {ArchiveMaxDepth + 1, 100000u}) {
+    FILE* file = std::fopen(path.c_str(), "w+");
+    std::fputs(nested(levels).c_str(), file);
+    std::rewind(file);
+    EXPECT_DEATH(msg::getExpr(msg::create_setFileStream(InputStream, _obj_globalZone, file)),
+                 errorReport("LoadError", GetExpr, "InputStream.cpp",
+                             "Expression nested deeper than 1000 levels in " + path + ", line 1001\n"))
+        << levels;
+    std::fclose(file);
+  }
+  unlink(path.c_str());
 }
 
 TEST(InputStreamDeath, ReportsArraysThatAreNotDenseNumbers) {

@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "collections/archive_depth.h"
 #include "defobj/address.h"
+#include "defobj/lisp_array.h"
 #include "stream_support.h"
 
 namespace {
@@ -160,6 +162,45 @@ TEST(OutputStreamDeath, RefusesAStringWithADoubleQuote) {
                   "> string contains a double quote, which archive text cannot hold:\n> say \"hi\"\n");
   EXPECT_DEATH(written([](id s) { msg::catString(s, "say \"hi\""); }), report);
   EXPECT_DEATH(built([](id s) { msg::catString(s, "say \"hi\""); }), report);
+}
+
+// Each form that opens levels, written inside as many lists as the writer
+// takes around it and inside one list more: in text and in node mode, the
+// first reads back within an archive's own lists, the second is refused.
+TEST(OutputStreamDeath, NestsNoDeeperThanTheReaderReads) {
+  static const int element = 5;
+  static const unsigned dims[] = {1};
+  const struct {
+    unsigned levels;
+    Write write;
+    const char* function;  // the operation that goes one level too deep
+  } forms[] = {
+      {1, [](id s) { msg::catStartList(s), msg::catEndList(s); }, "_catStartExpr"},
+      {2, [](id s) { msg::catStartQuotedList(s), msg::catEndQuotedList(s); }, "_catStartQuotedList"},
+      {1, [](id s) { msg::catSymbol(s, "x"); }, "_catSymbol:"},
+      {2, [](id s) { msg::catUnsignedPair_(s, 3, 4); }, "_catUnsignedPair::"},
+      {2, [](id s) { lisp_process_array(1, dims, fcall_type_sint, &element, s, NO); }, "_catStartExpr"},
+  };
+  constexpr unsigned limit = ArchiveMaxDepth - ArchiveFrameDepth;
+  auto within = [](unsigned lists, const Write& form) -> Write {
+    return [=](id s) {
+      for (unsigned i = 0; i < lists; i++) msg::catStartList(s), msg::catSeparator(s);
+      form(s);
+      for (unsigned i = 0; i < lists; i++) msg::catEndList(s);
+    };
+  };
+  const std::function<std::string(const Write&)> modes[] = {
+      written, [](const Write& write) { return printed(built(write)); }};
+  for (const auto& f : forms) {
+    for (const auto& text : modes) {
+      const std::string deepest = text(within(limit - f.levels, f.write));
+      EXPECT_NE(readOne("(list (cons 'key " + deepest + "))"), nil) << f.function;
+      EXPECT_DEATH(text(within(limit - f.levels + 1, f.write)),
+                   errorReport("SaveError", std::string("-[OutputStream(c) ") + f.function + "]", "OutputStream.cpp",
+                               "> expression nested deeper than 992 levels, which archive text cannot hold\n"))
+          << f.function;
+    }
+  }
 }
 
 TEST(OutputStreamDeath, RefusesToWriteWithoutAFile) {

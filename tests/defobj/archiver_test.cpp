@@ -393,21 +393,38 @@ TEST_F(Archivers, LoadingRefusesMalformedFiles) {
 }
 
 // An entry that reads as text but makes no object names itself, its
-// application and its file when it is asked for; the per-user archive's
-// also tells how to start without reading it.
+// application and its file when it is asked for, and a number that its
+// variable cannot hold the number's line in the file, wherever the entry
+// stands; the per-user archive's also tells how to start without reading
+// it.
 TEST_F(Archivers, AnEntryThatMakesNoObjectIsNamed) {
-  const char* entry = "(cons 'p (make-instance 'StoredPoint 5))";
-  writeFile(systemFile(), std::string("(archiver (list (cons '(rarevadiv default) (list ") + entry + "))))");
-  writeFile(appFile(), std::string("(list ") + entry + ")");
+  const struct {
+    const char* entry;
+    const char* others;   // other programs' entries before it in the per-user file
+    const char* comment;  // before the application's list
+    const char* function;
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"(cons 'p (make-instance 'StoredPoint 5))", "", "", "-[Object(s) _lispIn:]", "Object_s_archiving.cpp",
+       "expecting keyword [ArchiverValue_c]\n"},
+      {"(cons 'p\n (make-instance 'StoredPoint\n  #:x 2.5))", "\n  (cons '(other default) (list))\n", "; points\n\n",
+       "object_setVariableFromExpr", "internal",
+       "instance variable `x' takes a whole number, not the value 2.5 (line 5)\n"},
+  };
   storedClass("StoredPoint");
-  for (const bool system : {true, false}) {
-    id archiver = makeArchiver(LispArchiver, system);
-    EXPECT_DEATH(stored(archiver, "p"),
-                 errorReport("InvalidArgument", "-[Object(s) _lispIn:]", "Object_s_archiving.cpp",
-                             "expecting keyword [ArchiverValue_c]\n" +
-                                 placeNote(system, system ? "entry `p' of rarevadiv/default in " : "entry `p' of ")))
-        << system;
-    msg::drop(archiver);
+  for (const auto& c : cases) {
+    writeFile(systemFile(), std::string("(archiver (list") + c.others + " (cons '(rarevadiv default) (list " + c.entry +
+                                "))))");
+    writeFile(appFile(), c.comment + std::string("(list ") + c.entry + ")");
+    for (const bool system : {true, false}) {
+      id archiver = makeArchiver(LispArchiver, system);
+      EXPECT_DEATH(stored(archiver, "p"),
+                   errorReport("InvalidArgument", c.function, c.file,
+                               c.message + placeNote(system, system ? "entry `p' of rarevadiv/default in " : "entry `p' of ")))
+          << system << c.entry;
+      msg::drop(archiver);
+    }
   }
 }
 
@@ -446,6 +463,47 @@ TEST_F(Archivers, ASavedArchiveReadsBackAsItWasLoaded) {
 
 // A save through a symbolic link rewrites the file it names; the link
 // stays a link.
+// Nested text is read level by level, each once: where the per-user file
+// holds an entry or a key it is refused as what it is not, at any depth,
+// and an entry's value is read, saved and read again as deep as the reader
+// takes, and refused deeper.
+TEST_F(Archivers, NestedTextIsReadOnceAndNoDeeperThanTheLimit) {
+  // Lists whose first member is the next list, or the word "list" before it.
+  auto nested = [](unsigned levels, const std::string& opening = "(") {
+    std::string text;
+    for (unsigned i = 0; i < levels; i++) text += opening;
+    return text + std::string(levels, ')');
+  };
+  const std::string pairs = "-[LispArchiver(c) _processPairs:]";
+  for (unsigned levels : {30u, 1000u, 1001u, 100000u}) {
+    writeFile(systemFile(), "(archiver (list (cons '" + nested(levels) + " (list))))");
+    EXPECT_DEATH(makeArchiver(LispArchiver, YES),
+                 errorReport("InvalidArgument", pairs, "LispArchiver.cpp",
+                             "first pair item not a string (ArchiverList_c)\n" + placeNote(true, "", 1)))
+        << levels;
+    writeFile(systemFile(), "(archiver (list " + nested(levels) + "))");
+    EXPECT_DEATH(makeArchiver(LispArchiver, YES),
+                 errorReport("InvalidArgument", pairs, "LispArchiver.cpp",
+                             "Expecting a pair object\n" + placeNote(true, "", 1)))
+        << levels;
+    // The entry's own two lists are levels of the text too.
+    writeFile(appFile(), "(list (cons 'a " + nested(levels - 2, "(list ") + "))");
+    if (levels <= 1000) {
+      id loaded = makeArchiver(LispArchiver, NO);
+      msg::sync(loaded);
+      id saved = makeArchiver(LispArchiver, NO);
+      EXPECT_EQ(storedShapes(saved), storedShapes(loaded)) << levels;
+      msg::drop(loaded);
+      msg::drop(saved);
+    } else {
+      EXPECT_DEATH(makeArchiver(LispArchiver, NO),
+                   errorReport("LoadError", "-[InputStream(c) _getExpr]", "InputStream.cpp",
+                               "Expression nested deeper than 1000 levels\n" + placeNote(false, "entry `a' of ", 1)))
+          << levels;
+    }
+  }
+}
+
 TEST_F(Archivers, SavingOverASymbolicLinkWritesItsTarget) {
   const std::string target = home + "/target.scm";
   // A death test's child runs the test again from its start.

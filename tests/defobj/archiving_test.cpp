@@ -330,17 +330,22 @@ TEST(SetVariableFromExpr, StoresEachKindOfValue) {
     const char* text;
     std::function<bool(const ArchSample*)> holds;
   } cases[] = {
-      {"si", "3.7", [](const ArchSample* s) { return s->si == 3; }},
-      {"si", "-3.7D0", [](const ArchSample* s) { return s->si == -3; }},
-      {"us", "3.7", [](const ArchSample* s) { return s->us == 3; }},
+      // A real goes into an integer variable whole.
+      {"si", "80.0D0", [](const ArchSample* s) { return s->si == 80; }},
+      {"si", "-3.0", [](const ArchSample* s) { return s->si == -3; }},
+      {"us", "3.0F0", [](const ArchSample* s) { return s->us == 3; }},
       {"us", "65535", [](const ArchSample* s) { return s->us == 65535; }},
       {"ss", "-32768", [](const ArchSample* s) { return s->ss == -32768; }},
-      {"us", "-0.5", [](const ArchSample* s) { return s->us == 0; }},
+      {"us", "-0.0", [](const ArchSample* s) { return s->us == 0; }},
       {"ui", "4294967295", [](const ArchSample* s) { return s->ui == 4294967295u; }},
       {"uq", "18446744073709549568.0", [](const ArchSample* s) { return s->uq == 18446744073709549568ull; }},
       {"uq", "-1", [](const ArchSample* s) { return s->uq == ULLONG_MAX; }},
-      {"si", "-2147483648.9", [](const ArchSample* s) { return s->si == INT_MIN; }},
+      {"si", "-2147483648.0", [](const ArchSample* s) { return s->si == INT_MIN; }},
       {"uq", "12345678901234567890", [](const ArchSample* s) { return s->uq == 12345678901234567890ull; }},
+      {"ul", "18446744073709551615", [](const ArchSample* s) { return s->ul == ULONG_MAX; }},
+      // Integers beyond the signed 64 bits go into reals as the numbers they are.
+      {"d", "18446744073709551615", [](const ArchSample* s) { return s->d == 18446744073709551615.0; }},
+      {"ld", "9223372036854775808", [](const ArchSample* s) { return s->ld == 9223372036854775808.0L; }},
       {"sq", "-9223372036854775808", [](const ArchSample* s) { return s->sq == LLONG_MIN; }},
       {"f", "16777217", [](const ArchSample* s) { return s->f == 16777216.0f; }},
       {"d", "2.5F0", [](const ArchSample* s) { return s->d == 2.5; }},
@@ -402,11 +407,21 @@ TEST(SetVariableFromExprDeath, RefusesValuesOutOfTheRangeOfTheVariable) {
       {"shorts", "#1(1 65536 2)", "65536"},
       {"grid", "#2((1 2 3) (4 5 -2147483649))", "-2147483649"},
       {"values", "#1(1 2 2147483648)", "2147483648"},
+      // Integer text beyond the signed 64 bits, kept in their bits.
+      {"sq", "18446744073709551615", "18446744073709551615"},
+      {"sl", "9223372036854775808", "9223372036854775808"},
+      {"si", "18446744073709551615", "18446744073709551615"},
+      {"uq", "99999999999999999999", "beyond 64 bits"},
+      {"d", "-99999999999999999999", "beyond 64 bits"},
+      {"shorts", "#1(1 9223372036854775808 2)", "beyond 9223372036854775807"},
+      {"row", "#1(1 18446744073709551615 2)", "beyond 9223372036854775807"},
   };
   for (const auto& c : cases) {
     ArchSample* s = freshSample();
+    // The line of a value read from text; an array's elements have none.
+    const std::string line = c.text[0] == '#' ? "" : " (line 1)";
     const std::string message =
-        "value " + std::string(c.value) + " is out of the range of instance variable `" + c.name + "'\n";
+        "value " + std::string(c.value) + " is out of the range of instance variable `" + c.name + "'" + line + "\n";
     EXPECT_DEATH(object_setVariableFromExpr(s, c.name, readOne(c.text)),
                  errorReport("InvalidArgument", "object_setVariableFromExpr", "internal", message))
         << c.name << " from " << c.text;
@@ -418,6 +433,29 @@ TEST(SetVariableFromExprDeath, RefusesValuesOutOfTheRangeOfTheVariable) {
   EXPECT_DEATH(object_setVariableFromExpr(s, "si", nan),
                errorReport("InvalidArgument", "object_setVariableFromExpr", "internal",
                            "value nan is out of the range of instance variable `si'\n"));
+}
+
+// A real with a fraction goes into no integer variable, named with the
+// line of its text.
+TEST(SetVariableFromExprDeath, RefusesRealsWithAFractionForIntegers) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* value;
+    unsigned line;
+  } cases[] = {
+      {"si", "80.5D0", "80.5", 1},  {"si", "1.9", "1.9", 1},      {"us", "-0.5", "-0.5", 1},
+      {"ss", "1.5L0", "1.5", 1},    {"uq", "0.1F0", "0.1", 1},    {"sq", "-2147483648.9", "-2147483648.9", 1},
+      {"ul", "1D-7", "1e-07", 1},   {"si", "\n\n 2.25", "2.25", 3},
+  };
+  for (const auto& c : cases) {
+    ArchSample* s = freshSample();
+    EXPECT_DEATH(object_setVariableFromExpr(s, c.name, readOne(c.text)),
+                 errorReport("InvalidArgument", "object_setVariableFromExpr", "internal",
+                             "instance variable `" + std::string(c.name) + "' takes a whole number, not the value " +
+                                 c.value + " (line " + std::to_string(c.line) + ")\n"))
+        << c.name << " from " << c.text;
+  }
 }
 
 // An object that a variable holds (one that creation made) may be
