@@ -4,6 +4,7 @@
 #include <string>
 
 #include "collections/collections.h"
+#include "defobj/Zone.h"
 #include "defobj/defobj.h"
 #include "defobj/phase.h"
 #include "objectbase/objectbase.h"
@@ -15,6 +16,15 @@ namespace {
 
 int busyDepth = 0;
 bool dropPending = false, dropTimerArmed = false;
+id editTarget = nil;
+SEL editMessage = nullptr;
+
+// A running run draws its views at the next tick anyway.
+void tellEdited() {
+  if (editTarget && _obj_isLiveObject(editTarget) && probeDisplayManager &&
+      msg::getDropImmediatelyFlag(probeDisplayManager))
+    msg::perform(editTarget, editMessage);
+}
 
 // Runs from the event loop; while some caller holds the displays, the
 // last one to let go arms it again.
@@ -263,10 +273,17 @@ void ProbeDisplayManager::dropMarkedProbeDisplays() {
 ProbeDisplaysBusy::ProbeDisplaysBusy() { ++busyDepth; }
 
 ProbeDisplaysBusy::~ProbeDisplaysBusy() {
-  if (--busyDepth == 0 && dropPending) armDropTimer();
+  if (--busyDepth) return;
+  if (dropPending) armDropTimer();
+  tellEdited();
 }
 
 bool ProbeDisplaysBusy::held() { return busyDepth > 0; }
+
+void setProbeDisplayEditTarget(id target, SEL message) {
+  editTarget = target;
+  editMessage = message;
+}
 
 void dropMarkedProbeDisplaysSoon() {
   dropPending = true;

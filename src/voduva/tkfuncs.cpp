@@ -1,5 +1,6 @@
 // The Tk utilities: events, windows, linked variables and the bindings of
 // the probe displays, all through globalTkInterp.
+#include <cstdlib>
 #include <cstring>
 
 #include "defobj/Zone.h"
@@ -8,6 +9,7 @@
 #include "defobj/messages.h"
 #include "defobj/module.h"
 #include "defobj/zstrdup.h"
+#include "tclobjc/quote.h"
 #include "voduva/voduva.h"
 
 namespace {
@@ -56,6 +58,13 @@ void voduva_deleteEventHandler(id widget, Tk_EventProc* procedure) {
 }
 
 void voduva_move(id widget, int x, int y) { Tk_MoveToplevelWindow(topLevelOf(widget), x, y); }
+
+unsigned voduva_titleBarWidth(const char* title) {
+  // Room that a window manager's title bar takes for its icon and buttons.
+  constexpr unsigned buttonsWidth = 140;
+  msg::eval(globalTkInterp, "font measure TkCaptionFont %s", tclQuote(title).c_str());
+  return static_cast<unsigned>(std::strtoul(msg::result(globalTkInterp), nullptr, 10)) + buttonsWidth;
+}
 
 void voduva_setName(id widget, const char* name) {
   Tk_Window top = topLevelOf(widget);

@@ -70,6 +70,9 @@ void voduva_createEventHandler(id widget, Tk_EventProc* procedure);
 void voduva_deleteEventHandler(id widget, Tk_EventProc* procedure);
 void voduva_move(id widget, int x, int y);
 void voduva_setName(id widget, const char* name);
+// The width a top-level window needs for a window manager's title bar to
+// show the title whole beside the bar's icon and buttons.
+unsigned voduva_titleBarWidth(const char* title);
 void voduva_configureSpecialBitmap(id widget);
 const char* voduva_createText(id zone, id canvas, int x, int y, const char* text, const char* font, BOOL centerFlag);
 const char* voduva_dynamicEval(const char* text);
