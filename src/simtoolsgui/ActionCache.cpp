@@ -96,6 +96,7 @@ id ActionCache::createProcCtrl() {
   std::snprintf(geometry, sizeof geometry, "%ux180", std::max(120u, voduva_titleBarWidth("ProcCtrl")));
   msg::setWindowGeometry(panel, geometry);
   msg::updateSize(panel);
+  voduva_keepAbove(panel);
   // Closing the window is the person's Quit: the run could not be ended
   // once its only controls were gone.
   msg::eval(globalTkInterp, "wm protocol %s WM_DELETE_WINDOW {%s sendQuitAction}", msg::getWidgetName(panel),

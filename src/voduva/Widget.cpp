@@ -41,28 +41,6 @@ Geometry parseGeometry(const char* text) {
 
 const char* pathOf(id widget) { return msg::getWidgetName(widget); }
 
-// Where the outer corner of the window manager's frame around a shown top
-// level stands on the screen. Tk's own account of it, the place in "wm
-// geometry", is not kept for a window whose size was set before it was
-// first shown: it stays at 0 0 wherever the window manager put the window.
-bool framePlace(const char* topPath, int* x, int* y) {
-  Tk_Window top = voduva_nameToWindow(topPath);
-  if (!top || !Tk_IsMapped(top)) return false;
-  msg::eval(globalTkInterp, "wm frame %s", topPath);
-  const Window frame = std::strtoul(msg::result(globalTkInterp), nullptr, 0);
-  Display* display = Tk_Display(top);
-  // The window manager may destroy its frame at any moment.
-  Tk_ErrorHandler ignore = Tk_CreateErrorHandler(display, -1, -1, -1, nullptr, nullptr);
-  Window root, child;
-  int frameX, frameY;
-  unsigned width, height, border, depth;
-  const bool found = frame && XGetGeometry(display, frame, &root, &frameX, &frameY, &width, &height, &border, &depth) &&
-                     XTranslateCoordinates(display, frame, root, -static_cast<int>(border),
-                                           -static_cast<int>(border), x, y, &child);
-  Tk_DeleteErrorHandler(ignore);
-  return found;
-}
-
 }  // namespace
 
 // Below the root the parent's part is empty.
@@ -185,17 +163,7 @@ id Widget::setWindowGeometry(const char* geometry) {
   return this;
 }
 
-// The size as Tk gives it, the place as the screen shows it.
-const char* Widget::getWindowGeometry() {
-  const char* top = pathOf(getTopLevel());
-  int x, y;
-  if (!framePlace(top, &x, &y)) {
-    msg::eval(globalTkInterp, "wm geometry %s", top);
-    return msg::result(globalTkInterp);
-  }
-  msg::eval(globalTkInterp, "regsub {[-+].*} [wm geometry %s] {+%d+%d}", top, x, y);
-  return msg::result(globalTkInterp);
-}
+const char* Widget::getWindowGeometry() { return voduva_windowGeometry(pathOf(getTopLevel())); }
 
 unsigned Widget::getWidth() { return parseGeometry(msg::getWindowGeometry(this)).width; }
 unsigned Widget::getHeight() { return parseGeometry(msg::getWindowGeometry(this)).height; }

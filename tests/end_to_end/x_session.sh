@@ -1,5 +1,6 @@
-# Sourced by the GUI scripts: an X server of the script's own, a home and
-# a work folder for the program, and what a person uses to find the
+# Sourced by the GUI scripts: an X server of the script's own (of the
+# size in $screen, 1280x1024 when unset), a home and a work folder for the
+# program, and what a person uses to find the
 # windows and press the run-control buttons. Needs $program and sets
 # $work, $server, $pid (the program's, once started), $DISPLAY and $HOME.
 work=$(mktemp -d)
@@ -93,7 +94,7 @@ exec 3>"$work/display"
 # An X server resets when its last client leaves, and refuses the clients
 # that come during the reset: a program started after the one before it
 # quit would then find no display.
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 >/dev/null 2>&1 &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${screen:-1280x1024}x24" >/dev/null 2>&1 &
 server=$!
 exec 3>&-
 await 'test -s "$work/display"' || { echo "Xvfb did not start"; exit 1; }
