@@ -83,7 +83,7 @@ id withRecordName(const char* name, Make make) {
 
 // Where a new display opens, in screen pixels, its window frame included:
 // the first corner, in reading order, of the screen's or of an open
-// window's (a display's or the run controls') right or bottom edge at which the new one covers no open
+// display's right or bottom edge at which the new one covers no open
 // display and stays on the screen. Once the screen is full, a cascade of
 // steps down and to the right, each round of twelve a step further right,
 // takes the first step whose place no open display's corner is near, so
@@ -150,19 +150,16 @@ void placeProbeDisplay(id topLevel, id content) {
   const bool archived = record && msg::getPositionFlag(record);
   if (record) msg::drop(record);
   if (archived) return;
-  // Each open window's path and geometry.
+  // Each open display's path and geometry.
   std::string others;
-  const auto add = [&](const char* path) {
+  id index = msg::begin(static_cast<ProbeDisplayManager*>(probeDisplayManager)->probeList, _obj_scratchZone);
+  for (id display = msg::next(index); msg::getLoc(index) == Member; display = msg::next(index)) {
+    if (msg::getMarkedForDropFlag(display)) continue;
+    const char* path = msg::getWidgetName(msg::getTopLevel(display));
     others += ' ' + tclQuote(path);
     others += ' ' + tclQuote(voduva_windowGeometry(path));
-  };
-  id index = msg::begin(static_cast<ProbeDisplayManager*>(probeDisplayManager)->probeList, _obj_scratchZone);
-  for (id display = msg::next(index); msg::getLoc(index) == Member; display = msg::next(index))
-    if (!msg::getMarkedForDropFlag(display)) add(msg::getWidgetName(msg::getTopLevel(display)));
+  }
   msg::drop(index);
-  // The run controls are kept above the displays; a display beside them
-  // leaves the controls' room to the controls.
-  if (const char* kept = voduva_keptWindow()) add(kept);
   msg::eval(globalTkInterp, "%s", PlaceProc);
   msg::eval(globalTkInterp, "probeDisplayPlace %s %s %s", msg::getWidgetName(topLevel), msg::getWidgetName(content),
             tclQuote(others.c_str()).c_str());

@@ -111,11 +111,9 @@ void voduva_keepAbove(id widget) {
             kept.c_str(), kept.c_str(), kept.c_str());
 }
 
-const char* voduva_keptWindow() { return kept.empty() || !voduva_nameToWindow(kept.c_str()) ? nullptr : kept.c_str(); }
-
 void voduva_raise(id widget) {
   msg::eval(globalTkInterp, "raise %s", Tk_PathName(topLevelOf(widget)));
-  if (const char* path = voduva_keptWindow()) msg::eval(globalTkInterp, "raise %s", path);
+  if (!kept.empty() && voduva_nameToWindow(kept.c_str())) msg::eval(globalTkInterp, "raise %s", kept.c_str());
 }
 
 void voduva_setName(id widget, const char* name) {

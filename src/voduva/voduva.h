@@ -77,10 +77,9 @@ const char* voduva_windowGeometry(const char* topPath);
 // show the title whole beside the bar's icon and buttons.
 unsigned voduva_titleBarWidth(const char* title);
 // The window kept above every window of the program's class that opens
-// after it, and above a window the program raises (the run controls stay
-// in reach of a person whatever opens over them); its path, or nullptr.
+// after it, and above a window the program raises: the run controls stay
+// in reach of a person whatever opens over them.
 void voduva_keepAbove(id widget);
-const char* voduva_keptWindow();
 // Raises the widget's top level, still under the kept window.
 void voduva_raise(id widget);
 void voduva_configureSpecialBitmap(id widget);

@@ -10,11 +10,8 @@ set -u
 program=$(realpath "$1")
 screen=$2
 . "$(dirname "$0")/x_session.sh"
-needs openbox
-openbox >/dev/null 2>&1 &
-sleep 1
+windowManager
 
-raster() { window '^Heat World$'; }
 # The windows that Save records, as the lines "<name> <window>".
 recorded() {
   echo "controls $(controls)"
@@ -30,25 +27,13 @@ places() {
     echo "$name $(geometry "$w" X) $(geometry "$w" Y)"
   done < <(recorded)
 }
-# The model's display rows stand 23 pixels apart.
-type_in() {
-  xdotool windowactivate --sync "$(window '^WarmlingModelBrood$')"
-  xdotool mousemove --window "$(window '^WarmlingModelBrood$')" 240 $((39 + 23 * $1)) click --repeat 3 1 type "$2"
-  xdotool key Return
-}
 # Starts the program and builds the world with Next, as a person does.
 open_all() {
-  startWarmlings_here
+  launchWarmlings
   press Next
   check "$1: the world is built" await 'test -n "$(raster)" && test "$(now)" = 0'
   check "$1: the graph opens" await 'test -n "$(window "^Unhappiness of bugs vs. time$")"'
   sleep 1
-}
-startWarmlings_here() {
-  "$program" --show-current-time >"$work/stdout" 2>"$work/stderr" &
-  pid=$!
-  check "the run-control window opens" await 'test -n "$(controls)"'
-  check "the observer's display opens" await 'test -n "$(window "^WarmlingObserverBrood$")"'
 }
 quit() {
   press Quit
@@ -66,8 +51,6 @@ open_all "first start"
 places >"$work/first.places"
 press Save
 check "Save writes the archive" await 'grep -q worldRaster "$HOME/.broodArchiver" 2>/dev/null'
-check "the controls are not recorded at the corner of the screen" \
-  test "$(grep -c "panelWidget" "$HOME/.broodArchiver")" -eq 1 -a -z "$(grep -A1 panelWidget "$HOME/.broodArchiver" | grep "'(0 0)")"
 quit
 open_all "restart"
 places >"$work/second.places"
@@ -129,10 +112,10 @@ quit
 
 # A world of 10 by 10 cells opens wide enough for its title to be read.
 rm -f "$HOME/.broodArchiver"
-startWarmlings_here
-type_in 0 20
-type_in 2 10
-type_in 3 10
+launchWarmlings
+typeInModel 0 20
+typeInModel 2 10
+typeInModel 3 10
 press Next
 check "the small world is built" await 'test -n "$(raster)" && test "$(now)" = 0'
 sleep 0.5

@@ -41,15 +41,34 @@ startThenStop() {
   sleep 0.5
   check "Stop holds the time" test "$(now)" = "$held"
 }
-# startWarmlings: the warmling program with its run-control window aside,
-# or, when its windows do not come, the end of the script with its report.
-startWarmlings() {
+# launchWarmlings: the warmling program with its windows where it puts
+# them, or, when they do not come, the end of the script with its report.
+launchWarmlings() {
   "$program" --show-current-time >"$work/stdout" 2>"$work/stderr" &
   pid=$!
   check "the run-control window opens" await 'test -n "$(controls)"'
   check "the model's display opens" await 'test -n "$(window "^WarmlingModelBrood$")"'
   [ -n "$(controls)" ] && [ -n "$(window '^WarmlingModelBrood$')" ] || { head -20 "$work/stderr"; finish; exit; }
+}
+# startWarmlings: the same with its run-control window aside.
+startWarmlings() {
+  launchWarmlings
   xdotool windowmove "$(controls)" 1150 0
+}
+raster() { window '^Heat World$'; }
+# typeInModel <row> <value>: a row of the model's display, 23 pixels apart
+# from numBugs at the top; the window manager gives the display the focus
+# before the keys go to it.
+typeInModel() {
+  xdotool windowactivate --sync "$(window '^WarmlingModelBrood$')"
+  xdotool mousemove --window "$(window '^WarmlingModelBrood$')" 240 $((39 + 23 * $1)) click --repeat 3 1 type "$2"
+  xdotool key Return
+}
+# A window manager, which places the windows and decorates them.
+windowManager() {
+  needs openbox
+  openbox >/dev/null 2>&1 &
+  sleep 1
 }
 # The number of pixels of the colour in the picture.
 pixels() {  # pixels <png> <colour>
