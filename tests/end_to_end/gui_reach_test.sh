@@ -4,7 +4,8 @@
 # every window where the window manager put it and the next start opens it
 # there again; neither the restored windows nor a crowd of warmling
 # displays cover the controls; a warmling moved while the run waits is
-# drawn where it went; a small world's window shows its title.
+# drawn where it went; a small world's window shows its title; places
+# saved on a larger screen open on this one.
 # Usage: gui_reach_test.sh <rarevadiv program> <screen, as 1024x768>
 set -u
 program=$(realpath "$1")
@@ -122,6 +123,23 @@ sleep 0.5
 check "the small world's window is wide enough for its title ($(geometry "$(raster)" WIDTH) pixels)" \
   test "$(geometry "$(raster)" WIDTH)" -ge 200
 import -window root "$work/small.png" 2>/dev/null
+quit
+
+# Places saved on a screen larger than this one: the controls open on it,
+# in reach.
+cat >"$HOME/.broodArchiver" <<'EOF'
+(archiver
+  (list
+    (cons '(rarevadiv default)
+      (list
+        (cons 'theTopLevelBrood-actionCache-panelWidget
+           (make-instance 'WindowGeometryRecord #:position '(2400 1800)))))))
+EOF
+launchWarmlings
+read -r left top <<<"$(geometry "$(controls)" X) $(geometry "$(controls)" Y)"
+check "the controls saved at 2400,1800 open on the screen, at $left,$top" \
+  test "$left" -lt "${screen%x*}" -a "$top" -lt "${screen#*x}"
+startThenStop
 [ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$KEEP_SHOTS"/
 quit
 finish
