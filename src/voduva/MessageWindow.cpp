@@ -12,8 +12,8 @@ namespace {
 // probe displays at the top left. It keeps the newest lines only, so that
 // a flood of warnings cannot grow it without end. Closing it only hides
 // it: the next message shows it again, the earlier lines still above the
-// new one. Nothing here processes events, as a warning
-// may be raised in the middle of any callback.
+// new one. Nothing here processes events, as a warning may be raised in
+// the middle of any callback.
 // A note is part of its window: a line packed under the widget's row (and,
 // in a display of two columns, as much room under the name beside it, so
 // that the rows stay side by side). It hides nothing and moves with the
