@@ -1,5 +1,6 @@
 #include "driver/WarmlingObserverBrood.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "driver/messages.h"
 #include "model/messages.h"
 #include "objectbase/objectbase.h"
+#include "simtoolsgui/ProbeDisplayManager.h"
 #include "simtoolsgui/simtoolsgui.h"
 #include "space/gui/spacegui.h"
 #include "tclobjc/quote.h"
@@ -62,6 +64,14 @@ void showRefusal(const char* why) {
             tclQuote("Correct the model's parameters, then press Next or Start.").c_str());
 }
 
+// The heat and the warmlings as the model holds them now.
+void drawWorld(WarmlingObserverBrood* observer) {
+  if (!observer->worldRaster) return;
+  msg::display(observer->heatDisplay);
+  msg::display(observer->warmlingDisplay);
+  msg::drawSelf(observer->worldRaster);
+}
+
 }  // namespace
 
 id WarmlingObserverBrood::createBegin(Class cls, id zone) {
@@ -112,7 +122,10 @@ id WarmlingObserverBrood::buildObjects() {
   msg::enableDestroyNotification_notificationMethod(worldRaster, this, msg::_worldRasterDeath_.sel);
   msg::setColormap(worldRaster, colormap);
   msg::setWidth_Height(worldRaster, msg::getSizeX(world), msg::getSizeY(world));
-  msg::fitZoomUpTo(worldRaster, preferredZoom);
+  // A small world is drawn larger, so that its window shows its title.
+  const unsigned columns = std::max(msg::getSizeX(world), 1u);
+  const unsigned titleZoom = (voduva_titleBarWidth("Heat World") + columns - 1) / columns;
+  msg::fitZoomUpTo(worldRaster, std::max(preferredZoom, titleZoom));
   msg::setWindowTitle(worldRaster, "Heat World");
   msg::pack(worldRaster);
 
@@ -123,6 +136,9 @@ id WarmlingObserverBrood::buildObjects() {
       objc_get_class("Object2dDisplay"), this, worldRaster, world, msg::drawSelfOn.sel);
   msg::setObjectCollection(warmlingDisplay, warmlings);
   msg::setButton_Client_Message(worldRaster, 3, warmlingDisplay, msg::makeProbeAtX_Y.sel);
+  // A warmling moved or a heat set in a probe display while the run waits
+  // shows where it is, and a click there finds it.
+  setProbeDisplayEditTarget(this, msg::_redrawWorld_.sel);
 
   unhappyGraph = msg::create_setTitle_setAxisLabelsX_Y_setWindowGeometryRecordName(
       objc_get_class("EZGraph"), this, "Unhappiness of bugs vs. time", "time", "unhappiness", "unhappyGraph");
@@ -165,12 +181,13 @@ id WarmlingObserverBrood::activateIn(id context) {
 // since the last one can go now.
 id WarmlingObserverBrood::_update_() {
   msg::deleteAll(closedWindows);
-  if (worldRaster) {
-    msg::display(heatDisplay);
-    msg::display(warmlingDisplay);
-    msg::drawSelf(worldRaster);
-  }
+  drawWorld(this);
   if (unhappyGraph) msg::step(unhappyGraph);
+  return this;
+}
+
+id WarmlingObserverBrood::_redrawWorld_() {
+  drawWorld(this);
   return this;
 }
 
@@ -220,6 +237,7 @@ REGISTER_CLASS(WarmlingObserverBrood, GUIBrood,
   method<&WarmlingObserverBrood::buildActions>(msg::buildActions),
   method<&WarmlingObserverBrood::activateIn>(msg::activateIn),
   method<&WarmlingObserverBrood::_update_>(msg::_update_),
+  method<&WarmlingObserverBrood::_redrawWorld_>(msg::_redrawWorld_),
   method<&WarmlingObserverBrood::graphBug>(msg::graphBug),
   method<&WarmlingObserverBrood::_worldRasterDeath_>(msg::_worldRasterDeath_),
   method<&WarmlingObserverBrood::_unhappyGraphDeath_>(msg::_unhappyGraphDeath_))

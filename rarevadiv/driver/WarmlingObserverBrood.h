@@ -25,6 +25,7 @@ struct WarmlingObserverBrood : GUIBrood {
   id buildActions();
   id activateIn(id context);
   id _update_();
+  id _redrawWorld_();
   id graphBug(id warmling);
   id _worldRasterDeath_(id widget);
   id _unhappyGraphDeath_(id widget);

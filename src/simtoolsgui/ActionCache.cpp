@@ -1,5 +1,6 @@
 #include "simtoolsgui/ActionCache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -19,9 +20,6 @@ id Control, Probing, Spatial;
 id InvalidActionType, ActionTypeNotImplemented;
 
 namespace {
-
-// Room that a window manager's title bar takes for its icon and buttons.
-constexpr int TitleBarButtonsWidth = 140;
 
 constexpr char StartRequest[] = "Start", StopRequest[] = "Stop", StepRequest[] = "Step", NextRequest[] = "Next", SaveRequest[] = "Save",
                QuitRequest[] = "Quit";
@@ -131,11 +129,11 @@ id ActionCache::createProcCtrl() {
   msg::setWindowTitle(panel, "ProcCtrl");
   // Wide enough for a window manager's title bar to show the title beside
   // its buttons: at 120 pixels "ProcCtrl" is cut to "...".
-  msg::eval(globalTkInterp, "expr {max(120, [font measure TkCaptionFont ProcCtrl] + %d)}", TitleBarButtonsWidth);
   char geometry[32];
-  std::snprintf(geometry, sizeof geometry, "%sx180", msg::result(globalTkInterp));
+  std::snprintf(geometry, sizeof geometry, "%ux180", std::max(120u, voduva_titleBarWidth("ProcCtrl")));
   msg::setWindowGeometry(panel, geometry);
   msg::updateSize(panel);
+  voduva_keepAbove(panel);
   // Closing the window is the person's Quit: the run could not be ended
   // once its only controls were gone.
   msg::eval(globalTkInterp, "wm protocol %s WM_DELETE_WINDOW {%s sendQuitAction}", msg::getWidgetName(panel),

@@ -43,7 +43,7 @@ id ProbeDisplay::createEnd() {
   // A display opened from another window, the raster's or a display's, is
   // what the person asked to see: a window manager would keep it under the
   // window that has the focus.
-  msg::eval(globalTkInterp, "raise %s", msg::getWidgetName(msg::getTopLevel(display)));
+  voduva_raise(msg::getTopLevel(display));
   msg::setObjectRef(display, msg::addRef_withArgument(probedObject, notifyObjectDropped, display));
   msg::setRemoveRef(display, YES);
   drop();

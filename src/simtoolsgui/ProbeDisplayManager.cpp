@@ -4,6 +4,7 @@
 #include <string>
 
 #include "collections/collections.h"
+#include "defobj/Zone.h"
 #include "defobj/defobj.h"
 #include "defobj/phase.h"
 #include "objectbase/objectbase.h"
@@ -15,6 +16,15 @@ namespace {
 
 int busyDepth = 0;
 bool dropPending = false, dropTimerArmed = false;
+id editTarget = nil;
+SEL editMessage = nullptr;
+
+// A running run draws its views at the next tick anyway.
+void tellEdited() {
+  if (editTarget && _obj_isLiveObject(editTarget) && probeDisplayManager &&
+      msg::getDropImmediatelyFlag(probeDisplayManager))
+    msg::perform(editTarget, editMessage);
+}
 
 // Runs from the event loop; while some caller holds the displays, the
 // last one to let go arms it again.
@@ -86,9 +96,9 @@ proc probeDisplayPlace {new content others} {
   set side 0
   set title 0
   set frames {}
-  foreach o $others {
+  foreach {o geometry} $others {
     # A place counted from the screen's right or bottom edge is passed over.
-    if {[scan [wm geometry $o] {%dx%d+%d+%d} w h x y] != 4} continue
+    if {[scan $geometry {%dx%d+%d+%d} w h x y] != 4} continue
     # A window manager may not have given a display the size it asked for yet.
     set w [expr {max($w, [winfo reqwidth $o])}]
     set h [expr {max($h, [winfo reqheight $o])}]
@@ -140,12 +150,14 @@ void placeProbeDisplay(id topLevel, id content) {
   const bool archived = record && msg::getPositionFlag(record);
   if (record) msg::drop(record);
   if (archived) return;
+  // Each open display's path and geometry.
   std::string others;
   id index = msg::begin(static_cast<ProbeDisplayManager*>(probeDisplayManager)->probeList, _obj_scratchZone);
   for (id display = msg::next(index); msg::getLoc(index) == Member; display = msg::next(index)) {
     if (msg::getMarkedForDropFlag(display)) continue;
-    if (!others.empty()) others += ' ';
-    others += tclQuote(msg::getWidgetName(msg::getTopLevel(display)));
+    const char* path = msg::getWidgetName(msg::getTopLevel(display));
+    others += ' ' + tclQuote(path);
+    others += ' ' + tclQuote(voduva_windowGeometry(path));
   }
   msg::drop(index);
   msg::eval(globalTkInterp, "%s", PlaceProc);
@@ -263,10 +275,17 @@ void ProbeDisplayManager::dropMarkedProbeDisplays() {
 ProbeDisplaysBusy::ProbeDisplaysBusy() { ++busyDepth; }
 
 ProbeDisplaysBusy::~ProbeDisplaysBusy() {
-  if (--busyDepth == 0 && dropPending) armDropTimer();
+  if (--busyDepth) return;
+  if (dropPending) armDropTimer();
+  tellEdited();
 }
 
 bool ProbeDisplaysBusy::held() { return busyDepth > 0; }
+
+void setProbeDisplayEditTarget(id target, SEL message) {
+  editTarget = target;
+  editMessage = message;
+}
 
 void dropMarkedProbeDisplaysSoon() {
   dropPending = true;

@@ -43,6 +43,12 @@ struct ProbeDisplaysBusy {
 // first moment no ProbeDisplaysBusy is held.
 void dropMarkedProbeDisplaysSoon();
 
+// The object told, with the message, when a person has done something in
+// a probe display while the run waits (set a value, called a method,
+// dropped an object): views of the model that are drawn at the display
+// ticks draw what changed at once. nil tells nobody.
+void setProbeDisplayEditTarget(id target, SEL message);
+
 // Moves the top level of a display about to be shown, its content frame
 // packed, to where it covers no open display, unless the archive places it.
 void placeProbeDisplay(id topLevel, id content);

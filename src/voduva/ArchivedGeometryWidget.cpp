@@ -1,5 +1,7 @@
 #include "voduva/ArchivedGeometryWidget.h"
 
+#include <algorithm>
+
 #include "defobj/Archiver.h"
 #include "defobj/Zone.h"
 #include "defobj/phase.h"
@@ -23,6 +25,17 @@ WindowGeometryRecord* recordNamed(const char* name, const char* function) {
 
 Tk_Window topWindowOf(ArchivedGeometryWidget* widget) {
   return voduva_nameToWindow(msg::getWidgetName(msg::getTopLevel(widget)));
+}
+
+// A place saved on a larger screen would put the window out of reach on
+// this one: its corner stays far enough inside for a window as small as the
+// run controls to show whole, and for a larger one's title bar to be seen
+// and dragged. Its size is not known yet.
+void placeOnScreen(ArchivedGeometryWidget* widget, int x, int y) {
+  constexpr int smallWidth = 240, smallHeight = 260;
+  Screen* screen = Tk_Screen(topWindowOf(widget));
+  msg::setX_Y(widget, std::clamp(x, 0, std::max(WidthOfScreen(screen) - smallWidth, 0)),
+              std::clamp(y, 0, std::max(HeightOfScreen(screen) - smallHeight, 0)));
 }
 
 // The window manager, or the program, may destroy the top level long before
@@ -67,7 +80,7 @@ id ArchivedGeometryWidget::registerAndLoad() {
   msg::registerClient(lispArchiver, this);
   id record = msg::loadWindowGeometryRecord(this);
   voduva_setName(getTopLevel(), windowGeometryRecordName);
-  if (record && msg::getPositionFlag(record)) msg::setX_Y(this, msg::getX(record), msg::getY(record));
+  if (record && msg::getPositionFlag(record)) placeOnScreen(this, msg::getX(record), msg::getY(record));
   if (record) msg::drop(record);
   if (windowGeometryRecordName) Tk_CreateEventHandler(topWindowOf(this), StructureNotifyMask, rememberPlace, this);
   return this;

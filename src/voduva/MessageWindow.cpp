@@ -10,9 +10,10 @@ namespace {
 
 // The message window opens in the bottom right-hand corner, away from the
 // probe displays at the top left. It keeps the newest lines only, so that
-// a flood of warnings cannot grow it without end. Closing it is fine: the
-// next message opens it again. Nothing here processes events, as a warning
-// may be raised in the middle of any callback.
+// a flood of warnings cannot grow it without end. Closing it only hides
+// it: the next message shows it again, the earlier lines still above the
+// new one. Nothing here processes events, as a warning may be raised in
+// the middle of any callback.
 // A note is part of its window: a line packed under the widget's row (and,
 // in a display of two columns, as much room under the name beside it, so
 // that the rows stay side by side). It hides nothing and moves with the
@@ -25,6 +26,7 @@ proc voduva_message {text} {
       toplevel $w
       wm title $w Messages
       wm geometry $w -0-0
+      wm protocol $w WM_DELETE_WINDOW [list wm withdraw $w]
       text $w.text -width 72 -height 8 -wrap word -state disabled -yscrollcommand [list $w.bar set]
       scrollbar $w.bar -command [list $w.text yview]
       pack $w.bar -side right -fill y
@@ -37,6 +39,7 @@ proc voduva_message {text} {
     if {$extra > 0} {$w.text delete 1.0 [expr {$extra + 1}].0}
     $w.text configure -state disabled
     $w.text see end
+    if {[wm state $w] ne "normal"} {wm deiconify $w}
     raise $w
   }
 }

@@ -163,10 +163,7 @@ id Widget::setWindowGeometry(const char* geometry) {
   return this;
 }
 
-const char* Widget::getWindowGeometry() {
-  msg::eval(globalTkInterp, "wm geometry %s", pathOf(getTopLevel()));
-  return msg::result(globalTkInterp);
-}
+const char* Widget::getWindowGeometry() { return voduva_windowGeometry(pathOf(getTopLevel())); }
 
 unsigned Widget::getWidth() { return parseGeometry(msg::getWindowGeometry(this)).width; }
 unsigned Widget::getHeight() { return parseGeometry(msg::getWindowGeometry(this)).height; }

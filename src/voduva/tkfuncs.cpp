@@ -1,6 +1,8 @@
 // The Tk utilities: events, windows, linked variables and the bindings of
 // the probe displays, all through globalTkInterp.
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "defobj/Zone.h"
 #include "defobj/arguments_messages.h"
@@ -8,6 +10,7 @@
 #include "defobj/messages.h"
 #include "defobj/module.h"
 #include "defobj/zstrdup.h"
+#include "tclobjc/quote.h"
 #include "voduva/voduva.h"
 
 namespace {
@@ -25,6 +28,30 @@ Tk_Window topLevelOf(id widget) {
 }
 
 bool newBLT() { return msg::newBLTp(globalTkInterp); }
+
+// Where the outer corner of the window manager's frame around a shown top
+// level stands on the screen. Tk's own account of it, the place in "wm
+// geometry", is not kept for a window whose size was set before it was
+// first shown: it stays at 0 0 wherever the window manager put the window.
+bool framePlace(const char* topPath, int* x, int* y) {
+  Tk_Window top = voduva_nameToWindow(topPath);
+  if (!top || !Tk_IsMapped(top)) return false;
+  msg::eval(globalTkInterp, "wm frame %s", topPath);
+  const Window frame = std::strtoul(msg::result(globalTkInterp), nullptr, 0);
+  Display* display = Tk_Display(top);
+  // The window manager may destroy its frame at any moment.
+  Tk_ErrorHandler ignore = Tk_CreateErrorHandler(display, -1, -1, -1, nullptr, nullptr);
+  Window root, child;
+  int frameX, frameY;
+  unsigned width, height, border, depth;
+  const bool found = frame && XGetGeometry(display, frame, &root, &frameX, &frameY, &width, &height, &border, &depth) &&
+                     XTranslateCoordinates(display, frame, root, -static_cast<int>(border),
+                                           -static_cast<int>(border), x, y, &child);
+  Tk_DeleteErrorHandler(ignore);
+  return found;
+}
+
+std::string kept;  // the path of the window kept above the others
 
 }  // namespace
 
@@ -56,6 +83,38 @@ void voduva_deleteEventHandler(id widget, Tk_EventProc* procedure) {
 }
 
 void voduva_move(id widget, int x, int y) { Tk_MoveToplevelWindow(topLevelOf(widget), x, y); }
+
+unsigned voduva_titleBarWidth(const char* title) {
+  // Room that a window manager's title bar takes for its icon and buttons.
+  constexpr unsigned buttonsWidth = 140;
+  msg::eval(globalTkInterp, "font measure TkCaptionFont %s", tclQuote(title).c_str());
+  return static_cast<unsigned>(std::strtoul(msg::result(globalTkInterp), nullptr, 10)) + buttonsWidth;
+}
+
+// The size as Tk gives it, the place as the screen shows it.
+const char* voduva_windowGeometry(const char* topPath) {
+  int x, y;
+  if (!framePlace(topPath, &x, &y)) {
+    msg::eval(globalTkInterp, "wm geometry %s", topPath);
+    return msg::result(globalTkInterp);
+  }
+  msg::eval(globalTkInterp, "regsub {[-+].*} [wm geometry %s] {+%d+%d}", topPath, x, y);
+  return msg::result(globalTkInterp);
+}
+
+// The windows of the program's class are mapped by the window manager on
+// top of the others: the kept one goes back over each.
+void voduva_keepAbove(id widget) {
+  Tk_Window top = topLevelOf(widget);
+  kept = Tk_PathName(top);
+  msg::eval(globalTkInterp, "bind %s <Map> {if {\"%%W\" ne \"%s\" && [winfo exists %s]} {raise %s}}", Tk_Class(top),
+            kept.c_str(), kept.c_str(), kept.c_str());
+}
+
+void voduva_raise(id widget) {
+  msg::eval(globalTkInterp, "raise %s", Tk_PathName(topLevelOf(widget)));
+  if (!kept.empty() && voduva_nameToWindow(kept.c_str())) msg::eval(globalTkInterp, "raise %s", kept.c_str());
+}
 
 void voduva_setName(id widget, const char* name) {
   Tk_Window top = topLevelOf(widget);

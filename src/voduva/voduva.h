@@ -70,6 +70,18 @@ void voduva_createEventHandler(id widget, Tk_EventProc* procedure);
 void voduva_deleteEventHandler(id widget, Tk_EventProc* procedure);
 void voduva_move(id widget, int x, int y);
 void voduva_setName(id widget, const char* name);
+// "wm geometry" of a top level, with the place where its window manager's
+// frame stands on the screen once it is shown.
+const char* voduva_windowGeometry(const char* topPath);
+// The width a top-level window needs for a window manager's title bar to
+// show the title whole beside the bar's icon and buttons.
+unsigned voduva_titleBarWidth(const char* title);
+// The window kept above every window of the program's class that opens
+// after it, and above a window the program raises: the run controls stay
+// in reach of a person whatever opens over them.
+void voduva_keepAbove(id widget);
+// Raises the widget's top level, still under the kept window.
+void voduva_raise(id widget);
 void voduva_configureSpecialBitmap(id widget);
 const char* voduva_createText(id zone, id canvas, int x, int y, const char* text, const char* font, BOOL centerFlag);
 const char* voduva_dynamicEval(const char* text);

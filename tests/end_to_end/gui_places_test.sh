@@ -8,11 +8,8 @@
 set -u
 program=$(realpath "$1")
 . "$(dirname "$0")/x_session.sh"
-needs openbox
-openbox >/dev/null 2>&1 &
-sleep 1
+windowManager
 
-raster() { window '^Heat World$'; }
 # place <window>: its left, top, right and bottom edges on the screen.
 place() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
@@ -24,13 +21,6 @@ apart() {
   read -r -a a <<<"$(place "$1")"
   read -r -a b <<<"$(place "$2")"
   [ "${a[2]}" -le "${b[0]}" ] || [ "${b[2]}" -le "${a[0]}" ] || [ "${a[3]}" -le "${b[1]}" ] || [ "${b[3]}" -le "${a[1]}" ]
-}
-# type_in <row> <value>: a row of the model's display, 23 pixels apart; the
-# window manager gives the display the focus before the keys go to it.
-type_in() {
-  xdotool windowactivate --sync "$(window '^WarmlingModelBrood$')"
-  xdotool mousemove --window "$(window '^WarmlingModelBrood$')" 240 $((39 + 23 * $1)) click --repeat 3 1 type "$2"
-  xdotool key Return
 }
 start() {
   "$program" --show-current-time >"$work/stdout" 2>"$work/stderr" &
@@ -84,8 +74,8 @@ quit
 # in front of it, though it has the focus.
 rm -f "$HOME/.broodArchiver"
 start
-type_in 2 300
-type_in 3 300
+typeInModel 2 300
+typeInModel 3 300
 press Start
 check "the large world runs" await 'test -n "$(raster)" && test "$(now)" -gt 5 2>/dev/null'
 xdotool windowmove "$(raster)" 300 100

@@ -114,7 +114,8 @@ check "Return in Y: moves the warmling" await 'test "$(x)" = 5'
 xdotool mousemove --window "$raster" "$((px + 1))" "$((py + 1))" click 3
 sleep 1
 check "its old cell opens no display" test "$(warmlings)" -eq 2
-xdotool mousemove --window "$raster" 22 22 click 3
+zoom=$(($(geometry "$raster" WIDTH) / 10))
+xdotool mousemove --window "$raster" $((5 * zoom + zoom / 2)) $((5 * zoom + zoom / 2)) click 3
 check "its new cell opens its display" await 'test "$(warmlings)" -eq 3'
 
 # 3. A parameter the built model cannot take.

@@ -1,5 +1,6 @@
-# Sourced by the GUI scripts: an X server of the script's own, a home and
-# a work folder for the program, and what a person uses to find the
+# Sourced by the GUI scripts: an X server of the script's own (of the
+# size in $screen, 1280x1024 when unset), a home and a work folder for the
+# program, and what a person uses to find the
 # windows and press the run-control buttons. Needs $program and sets
 # $work, $server, $pid (the program's, once started), $DISPLAY and $HOME.
 work=$(mktemp -d)
@@ -40,15 +41,34 @@ startThenStop() {
   sleep 0.5
   check "Stop holds the time" test "$(now)" = "$held"
 }
-# startWarmlings: the warmling program with its run-control window aside,
-# or, when its windows do not come, the end of the script with its report.
-startWarmlings() {
+# launchWarmlings: the warmling program with its windows where it puts
+# them, or, when they do not come, the end of the script with its report.
+launchWarmlings() {
   "$program" --show-current-time >"$work/stdout" 2>"$work/stderr" &
   pid=$!
   check "the run-control window opens" await 'test -n "$(controls)"'
   check "the model's display opens" await 'test -n "$(window "^WarmlingModelBrood$")"'
   [ -n "$(controls)" ] && [ -n "$(window '^WarmlingModelBrood$')" ] || { head -20 "$work/stderr"; finish; exit; }
+}
+# startWarmlings: the same with its run-control window aside.
+startWarmlings() {
+  launchWarmlings
   xdotool windowmove "$(controls)" 1150 0
+}
+raster() { window '^Heat World$'; }
+# typeInModel <row> <value>: a row of the model's display, 23 pixels apart
+# from numBugs at the top; the window manager gives the display the focus
+# before the keys go to it.
+typeInModel() {
+  xdotool windowactivate --sync "$(window '^WarmlingModelBrood$')"
+  xdotool mousemove --window "$(window '^WarmlingModelBrood$')" 240 $((39 + 23 * $1)) click --repeat 3 1 type "$2"
+  xdotool key Return
+}
+# A window manager, which places the windows and decorates them.
+windowManager() {
+  needs openbox
+  openbox >/dev/null 2>&1 &
+  sleep 1
 }
 # The number of pixels of the colour in the picture.
 pixels() {  # pixels <png> <colour>
@@ -93,7 +113,7 @@ exec 3>"$work/display"
 # An X server resets when its last client leaves, and refuses the clients
 # that come during the reset: a program started after the one before it
 # quit would then find no display.
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 >/dev/null 2>&1 &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${screen:-1280x1024}x24" >/dev/null 2>&1 &
 server=$!
 exec 3>&-
 await 'test -s "$work/display"' || { echo "Xvfb did not start"; exit 1; }

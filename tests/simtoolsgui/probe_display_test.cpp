@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -190,6 +191,40 @@ TEST_F(ProbeTest, MethodWithArgumentsIsCalledFromItsEntries) {
   // It answers the gadget: the result shows its display name.
   EXPECT_EQ(tcl(slotOf(display, "setX:Y:", -1) + " get"), msg::getDisplayName(g));
   msg::drop(g);
+}
+
+// Views of the model drawn at the display ticks (a raster) are told of a
+// value set or a method called while the run waits; a running run draws
+// them at its next tick.
+TEST_F(ProbeTest, EditsWhileTheRunWaitsTellTheEditTarget) {
+  Gadget* g = newGadget();
+  Gadget* view = newGadget();
+  id display = fullDisplay(g);
+  const std::string xEntry = slotOf(display, "setX:Y:", 1), yEntry = slotOf(display, "setX:Y:", 3);
+  tcl(xEntry + " insert 0 3; " + yEntry + " insert 0 4");
+  setProbeDisplayEditTarget(view, msg::t_bump.sel);
+  const struct {
+    const char* what;
+    BOOL waiting;
+    std::function<void()> edit;
+  } cases[] = {
+      {"a value set", YES, [&] { type(entryOf(display, "i"), "12"); }},
+      {"a method called", YES, [&] { tcl(slotOf(display, "setX:Y:", 0) + " invoke"); }},
+      {"a value set while running", NO, [&] { type(entryOf(display, "i"), "13"); }},
+      {"a method called while running", NO, [&] { tcl(slotOf(display, "setX:Y:", 0) + " invoke"); }},
+  };
+  for (const auto& c : cases) {
+    msg::setDropImmediatelyFlag(probeDisplayManager, c.waiting);
+    view->calls = 0;
+    c.edit();
+    EXPECT_EQ(view->calls > 0, c.waiting == YES) << c.what;
+  }
+  EXPECT_EQ(g->i, 13);
+  EXPECT_EQ(g->calls, 2);
+  msg::setDropImmediatelyFlag(probeDisplayManager, YES);
+  setProbeDisplayEditTarget(nil, nullptr);
+  msg::drop(g);
+  msg::drop(view);
 }
 
 TEST_F(ProbeTest, ResultsShowWhatTheyCanWithinTheirField) {

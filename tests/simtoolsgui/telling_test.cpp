@@ -89,17 +89,20 @@ TEST_F(TellingTest, WarningsGoToTheMessageWindowAndTheTerminalAsBefore) {
   testing::internal::GetCapturedStderr();
   EXPECT_STREQ(msg::result(globalTkInterp), "42");
 
-  // A flood keeps the newest lines; a closed window opens again.
+  // A flood keeps the newest lines; a window closed by the person shows
+  // again at the next warning, the lines before it still there.
   testing::internal::CaptureStderr();
   for (int n = 0; n < 250; n++) msg::raiseEvent(WarningMessage, "flood %d\n", n);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(tcl("expr {int([.voduvaMessages.text index end-1c])}"), "200");
   EXPECT_EQ(tcl(".voduvaMessages.text get {end-1c linestart} end-1c"), "flood 249");
-  tcl("destroy .voduvaMessages");
+  tcl("eval [wm protocol .voduvaMessages WM_DELETE_WINDOW]");
+  EXPECT_EQ(tcl("wm state .voduvaMessages"), "withdrawn");
   testing::internal::CaptureStderr();
   msg::raiseEvent(WarningMessage, "again\n");
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(messages(), "again");
+  EXPECT_EQ(tcl("wm state .voduvaMessages"), "normal");
+  EXPECT_EQ(tcl(".voduvaMessages.text get {end-2l linestart} end-1c"), "flood 249\nagain");
 }
 
 TEST_F(TellingTest, RefusedTextIsNotedUnderItsEntryUntilThePersonTypesAgain) {

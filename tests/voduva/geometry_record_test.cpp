@@ -175,6 +175,28 @@ TEST_F(ArchivedGeometryTest, WidgetsRestoreThePositionAndOnRequestTheSize) {
   msg::updateArchiver_(lispArchiver);
 }
 
+// A place saved on a larger screen, or off its left or top edge, opens on
+// this one (1024 by 768) with room for a small window inside it.
+TEST_F(ArchivedGeometryTest, RestoredPlacesStayOnTheScreen) {
+  const struct {
+    int x, y;
+    const char* opened;
+  } cases[] = {
+      {40, 50, "40,50"},
+      {-30, -10, "0,0"},
+      {1500, 1100, "784,508"},
+      {1000, 20, "784,20"},
+  };
+  for (const auto& c : cases) {
+    msg::putShallow_object(lispArchiver, "far", record(c.x, c.y, 0, 0, true, false));
+    id frame = msg::create_setWindowGeometryRecordName(objc_get_class("Frame"), _obj_globalZone, "far");
+    drain();
+    EXPECT_EQ(std::to_string(msg::getX(frame)) + "," + std::to_string(msg::getY(frame)), c.opened)
+        << c.x << "," << c.y;
+    msg::drop(frame);
+  }
+}
+
 // A window closed from outside (the window manager's close) while its
 // widget lives on: a Save, and the widget's drop later, keep the place the
 // window had, not the corner. A top-level frame and a widget in a frame of
