@@ -26,6 +26,7 @@ struct WarmlingObserverBrood : GUIBrood {
   id activateIn(id context);
   id _update_();
   id graphBug(id warmling);
+  void variableEdited(const char* name);
   id _worldRasterDeath_(id widget);
   id _unhappyGraphDeath_(id widget);
 };

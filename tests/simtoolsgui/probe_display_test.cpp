@@ -3,6 +3,7 @@
 // closed by their buttons, by the window going or by their object going.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -39,7 +40,7 @@ TEST_F(ProbeTest, ReturnWritesTheTypedValueAndTheEntryShowsItBack) {
       {"i", "-42", "-42"},
       {"u", "4000000000", "4000000000"},
       {"s", "-7", "-7"},
-      {"uc", "65", "65 'A'"},
+      {"uc", "65 'A'", "65"},
       {"ll", "-5000000000", "-5000000000"},
       {"ull", "18000000000000000000", "18000000000000000000"},
       {"d", "2.5", "2.5"},
@@ -69,10 +70,10 @@ TEST_F(ProbeTest, ReturnWritesTheTypedValueAndTheEntryShowsItBack) {
   EXPECT_EQ(g->i, -42);
   EXPECT_EQ(tcl("set bells"), "1");
   EXPECT_EQ(tcl(entryOf(display, "i") + " get"), "-42");
-  // A character 0 shows in full, and Return on its text keeps it.
+  // An unsigned char shows as its number, and Return on its text keeps it.
   g->uc = 1;
   type(entryOf(display, "uc"), "0");
-  EXPECT_EQ(tcl(entryOf(display, "uc") + " get"), "0 '\\0'");
+  EXPECT_EQ(tcl(entryOf(display, "uc") + " get"), "0");
   g->uc = 1;
   type(entryOf(display, "uc"), tcl(entryOf(display, "uc") + " get"));
   EXPECT_EQ(g->uc, 0);
@@ -98,7 +99,7 @@ TEST_F(ProbeTest, EntriesFollowTheVariablesAtEachRefresh) {
 }
 
 // The model runs on while a value is typed: the refresh leaves the entry
-// being edited alone until Return, Escape or the focus leaving it.
+// being edited alone until Return or Escape.
 TEST_F(ProbeTest, RefreshKeepsTheValueBeingTyped) {
   Gadget* g = newGadget();
   id display = fullDisplay(g);
@@ -126,10 +127,12 @@ TEST_F(ProbeTest, RefreshKeepsTheValueBeingTyped) {
   EXPECT_EQ(tcl(entry + " get"), "13");
   EXPECT_EQ(g->i, 13);
 
+  // Left without Return, the typed text stays too, unset.
   typeOnly("77");
-  tcl("focus -force " + topOf(display));
+  tcl("focus -force " + topOf(display) + "; update");
   msg::update(probeDisplayManager);
-  EXPECT_EQ(tcl(entry + " get"), "13");
+  EXPECT_EQ(tcl(entry + " get"), "77");
+  EXPECT_EQ(g->i, 13);
   msg::drop(g);
 }
 
@@ -428,8 +431,13 @@ TEST_F(ProbeTest, EveryRefreshShowsWhatTheProbesRead) {
       }
     msg::update(probeDisplayManager);
     for (const char* variable : variables) {
+      // A flag and an unsigned char show as their numbers.
       char expected[ProbeValueTextSize];
-      msg::probeAsString_Buffer(msg::getProbeForVariable_inClass(probeLibrary, variable, g->isa), g, expected);
+      id probe = msg::getProbeForVariable_inClass(probeLibrary, variable, g->isa);
+      if (std::strcmp(variable, "flag") == 0 || std::strcmp(variable, "uc") == 0)
+        std::snprintf(expected, sizeof expected, "%d", msg::probeAsInt(probe, g));
+      else
+        msg::probeAsString_Buffer(probe, g, expected);
       for (id display : displays)
         ASSERT_EQ(tcl(entryOf(display, variable) + " get"), expected) << variable << " at tick " << tick;
     }
