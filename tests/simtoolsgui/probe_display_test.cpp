@@ -220,6 +220,22 @@ TEST_F(ProbeTest, ResultsShowWhatTheyCanWithinTheirField) {
   msg::drop(g);
 }
 
+// A result field shows the answer of a call made from it, or nothing: not
+// what the field of a closed display, whose place it may take, last showed.
+TEST_F(ProbeTest, ANewDisplayShowsNoAnswerOfAClosedOne) {
+  Gadget* g = newGadget();
+  for (int round = 0; round < 3; round++) {
+    id display = fullDisplay(g);
+    const std::string result = slotOf(display, "t_longText", -1);
+    EXPECT_EQ(tcl(result + " get"), "") << "round " << round;
+    tcl(slotOf(display, "t_longText", 0) + " invoke");
+    EXPECT_EQ(tcl(result + " get"), std::string(127, 'z'));
+    msg::drop(display);
+    drain();
+  }
+  msg::drop(g);
+}
+
 TEST_F(ProbeTest, ObjectsInResultsAndVariablesOpenDisplaysOnButton3) {
   Gadget* g = newGadget();
   Gadget* pal = newGadget();
