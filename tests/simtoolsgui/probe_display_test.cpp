@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "activity/activity.h"
 #include "collections/collections.h"
 #include "defobj/Archiver.h"
 #include "defobj/defobj.h"
@@ -461,6 +462,26 @@ TEST_F(ProbeTest, EveryRefreshShowsWhatTheProbesRead) {
   g->friendObject = nil;
   g->text = nullptr;
   for (Gadget* f : friends) msg::drop(f);
+  msg::drop(g);
+}
+
+// While a run goes on the displays are refreshed a few times a second, not
+// at every tick; the values of the run's last tick still show, once the
+// event loop has run for the rest of the interval.
+TEST_F(ProbeTest, AfterARunTheDisplaysShowItsLastValues) {
+  Gadget* g = newGadget();
+  id display = fullDisplay(g);
+  id schedule = msg::create(Schedule, _obj_globalZone);
+  for (timeval_t t = 0; t < 50; t++) {
+    id tick = msg::create(ActionGroup, _obj_globalZone);
+    msg::createActionTo_message(tick, g, msg::t_bump.sel);
+    msg::createActionTo_message(tick, probeDisplayManager, msg::update.sel);
+    msg::at_createAction(schedule, t, tick);
+  }
+  msg::run(msg::activateIn(schedule, nil));
+  EXPECT_EQ(g->calls, 50);
+  tcl("after 600 {set ::waited 1}; vwait ::waited");
+  EXPECT_EQ(tcl(entryOf(display, "calls") + " get"), "50");
   msg::drop(g);
 }
 
