@@ -135,15 +135,20 @@ void GraphElement::redrawSoon() {
 }
 
 // The shown vectors take the summary for the plot's width in one command
-// each; a graph whose window is gone draws nothing.
+// each; a graph whose window is gone draws nothing, and one not laid out
+// yet tries again later.
 void GraphElement::redraw() {
   lastDrawn = seconds();
   if (msg::getDestroyedFlag(ownerGraph)) return;
   msg::eval(globalTkInterp, "%s extents plotwidth", msg::getWidgetName(ownerGraph));
   const int width = std::atoi(msg::result(globalTkInterp));
+  if (width < 2) {
+    redrawSoon();
+    return;
+  }
   std::string xs, ys;
   char text[32];
-  summary->draw(static_cast<unsigned>(width > 0 ? width : 0), [&](LineSummary::Point p) {
+  summary->draw(static_cast<unsigned>(width), [&](LineSummary::Point p) {
     std::snprintf(text, sizeof text, " %g", p.x);
     xs += text;
     std::snprintf(text, sizeof text, " %g", p.y);
