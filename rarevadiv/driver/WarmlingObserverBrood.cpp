@@ -204,6 +204,21 @@ id WarmlingObserverBrood::graphBug(id warmling) {
   return this;
 }
 
+// An interval edited in the probe display once the display schedule runs
+// takes effect from the next display on; one below 1 is refused, and the
+// display shows the interval in force again.
+void WarmlingObserverBrood::variableEdited(const char* name) {
+  if (!displaySchedule || !name || std::strcmp(name, "displayFrequency") != 0) return;
+  if (displayFrequency < 1) {
+    const auto current = static_cast<int>(msg::getRepeatInterval(displaySchedule));
+    msg::raiseEvent(WarningMessage, "displayFrequency %d is below 1; displaying every %d time steps as before.\n",
+                    displayFrequency, current);
+    displayFrequency = current;
+    return;
+  }
+  msg::setRepeatInterval(displaySchedule, static_cast<timeval_t>(displayFrequency));
+}
+
 // Called from the window's destroy event: the drawing stops at once, the
 // raster is dropped at the next display tick.
 id WarmlingObserverBrood::_worldRasterDeath_(id) {
@@ -239,5 +254,6 @@ REGISTER_CLASS(WarmlingObserverBrood, GUIBrood,
   method<&WarmlingObserverBrood::_update_>(msg::_update_),
   method<&WarmlingObserverBrood::_redrawWorld_>(msg::_redrawWorld_),
   method<&WarmlingObserverBrood::graphBug>(msg::graphBug),
+  method<&WarmlingObserverBrood::variableEdited>(msg::variableEdited),
   method<&WarmlingObserverBrood::_worldRasterDeath_>(msg::_worldRasterDeath_),
   method<&WarmlingObserverBrood::_unhappyGraphDeath_>(msg::_unhappyGraphDeath_))

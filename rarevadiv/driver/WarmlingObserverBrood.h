@@ -27,6 +27,7 @@ struct WarmlingObserverBrood : GUIBrood {
   id _update_();
   id _redrawWorld_();
   id graphBug(id warmling);
+  void variableEdited(const char* name);
   id _worldRasterDeath_(id widget);
   id _unhappyGraphDeath_(id widget);
 };

@@ -204,6 +204,10 @@ void string_convert(fcall_type_t type, const void* p, const char* floatFormat, u
   }
 }
 
+BOOL probeShowsNumber(fcall_type_t type, id stringReturnType) {
+  return (type == fcall_type_uchar || type == fcall_type_boolean) && stringReturnType == DefaultString;
+}
+
 BOOL convert_from_string(fcall_type_t type, id stringReturnType, const char* text, void* p) {
   if (!text) return NO;
   switch (type) {

@@ -17,6 +17,12 @@ inline constexpr size_t ProbeTextSize = 1024;
 void string_convert(fcall_type_t type, const void* p, const char* floatFormat, unsigned precision,
                     id stringReturnType, char* buffer, size_t size);
 
+// YES where a probe display shows a value of the type code, which its
+// probe writes in the style, as its number alone: an unsigned char or a
+// boolean in the default style, as such variables hold counts, colours and
+// flags far more often than letters.
+BOOL probeShowsNumber(fcall_type_t type, id stringReturnType);
+
 // Parses text into the value of the type code at p; answers YES on
 // success and leaves p untouched on failure.
 BOOL convert_from_string(fcall_type_t type, id stringReturnType, const char* text, void* p);

@@ -214,8 +214,8 @@ void MessageProbeWidget::showResult(const val_t& result) {
     char address[AddressTextSize];
     std::strcpy(text, formatAddress(address, result.val.object));
   } else {
-    string_convert(result.type, &result.val, nullptr, msg::getDisplayPrecision(probeLibrary), DefaultString, text,
-                   sizeof text);
+    string_convert(result.type, &result.val, nullptr, msg::getDisplayPrecision(probeLibrary),
+                   probeShowsNumber(result.type, DefaultString) ? IntString : DefaultString, text, sizeof text);
   }
   resultObject = object ? result.val.object : nil;
   probeShowInInactiveEntry(resultMessageProbeEntry, text);

@@ -1,8 +1,10 @@
 #include "simtoolsgui/ProbeDisplayManager.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "activity/activity.h"
 #include "collections/collections.h"
 #include "defobj/Zone.h"
 #include "defobj/defobj.h"
@@ -40,6 +42,20 @@ void armDropTimer() {
   if (dropTimerArmed) return;
   dropTimerArmed = true;
   Tcl_CreateTimerHandler(0, dropWhenFree, nullptr);
+}
+
+// While a run goes on, the displays show their values a few times a
+// second, which is as often as a person can read them: a refresh at every
+// step of a fast run costs the run its pace. A refresh asked for sooner is
+// made when the interval is over, from the event loop, so that the last
+// values of a run that stops are shown too.
+constexpr auto RefreshInterval = std::chrono::milliseconds(250);
+std::chrono::steady_clock::time_point lastRefresh;
+bool refreshTimerArmed = false;
+
+void refreshWhenDue(ClientData) {
+  refreshTimerArmed = false;
+  if (probeDisplayManager) static_cast<ProbeDisplayManager*>(probeDisplayManager)->refreshProbeDisplays();
 }
 
 // The displays in the list, copied so that a display dropped while others
@@ -237,15 +253,18 @@ id ProbeDisplayManager::dropProbeDisplaysFor(id object) {
 }
 
 // One marked display is dropped per call, so that a burst of closed windows
-// costs a tick each; none while a display's callback runs.
+// costs a tick each; none while a display's callback runs. Outside a run
+// (a call made from a display while stopped) the displays are refreshed
+// at once.
 id ProbeDisplayManager::update() {
-  {
-    ProbeDisplaysBusy busy;
-    unsigned count;
-    id* displays = snapshot(probeList, &count);
-    for (unsigned i = 0; i < count; i++)
-      if (msg::contains(probeList, displays[i]) && !msg::getMarkedForDropFlag(displays[i])) msg::update(displays[i]);
-    msg::free(_obj_scratchZone, displays);
+  const auto due = lastRefresh + RefreshInterval;
+  const auto now = std::chrono::steady_clock::now();
+  if (!_activity_current || now >= due) {
+    refreshProbeDisplays();
+  } else if (!refreshTimerArmed) {
+    refreshTimerArmed = true;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
+    Tcl_CreateTimerHandler(static_cast<int>(wait), refreshWhenDue, nullptr);
   }
   if (busyDepth) return this;
   id index = msg::begin(probeList, _obj_scratchZone);
@@ -262,6 +281,16 @@ id ProbeDisplayManager::setDropImmediatelyFlag(BOOL flag) {
   dropImmediatelyFlag = flag;
   if (flag) dropMarkedProbeDisplaysSoon();
   return this;
+}
+
+void ProbeDisplayManager::refreshProbeDisplays() {
+  ProbeDisplaysBusy busy;
+  lastRefresh = std::chrono::steady_clock::now();
+  unsigned count;
+  id* displays = snapshot(probeList, &count);
+  for (unsigned i = 0; i < count; i++)
+    if (msg::contains(probeList, displays[i]) && !msg::getMarkedForDropFlag(displays[i])) msg::update(displays[i]);
+  msg::free(_obj_scratchZone, displays);
 }
 
 void ProbeDisplayManager::dropMarkedProbeDisplays() {

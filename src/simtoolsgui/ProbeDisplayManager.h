@@ -1,5 +1,6 @@
 // The one keeper of the open probe displays: it makes them, refreshes them
-// at every display tick and drops those whose windows were closed.
+// at the display ticks (a few times a second while a run goes on) and drops
+// those whose windows were closed.
 #pragma once
 
 #include "objectbase/BroodObject.h"
@@ -24,6 +25,8 @@ struct ProbeDisplayManager : BroodObject {
   id update();
   id setDropImmediatelyFlag(BOOL flag);
 
+  // Shows the current values in every open display.
+  void refreshProbeDisplays();
   // Drops every display marked for dropping.
   void dropMarkedProbeDisplays();
 };

@@ -8,7 +8,9 @@
 #include "defobj/phase.h"
 #include "defobj/report_context.h"
 #include "defobj/zstrdup.h"
+#include "objectbase/Probe.h"
 #include "objectbase/objectbase.h"
+#include "objectbase/probe_text.h"
 #include "simtoolsgui/ProbeDisplayManager.h"
 #include "simtoolsgui/probe_rows.h"
 #include "voduva/voduva.h"
@@ -65,8 +67,8 @@ id VarProbeWidget::pack() {
   return this;
 }
 
-// A value being typed stays until Return, Escape or focus-out: the
-// refresh would otherwise throw it away while the model runs.
+// A value being typed stays until Return sets it or Escape gives it up:
+// the refresh would otherwise throw it away while the model runs.
 id VarProbeWidget::update() {
   show(YES);
   return this;
@@ -97,30 +99,33 @@ void showInEntry(id entry, const char* text) {
 // when the event loop next runs its idle tasks, once for all rows.
 void VarProbeWidget::show(BOOL keepEdit) {
   char text[ProbeValueTextSize];
-  msg::probeAsString_Buffer(myProbe, myObject, text);
+  valueText(text);
   const bool changed = !shownText || std::strcmp(shownText, text) != 0;
   if (!interactiveFlag) {
     if (changed) showInEntry(myEntry, text);
   } else {
     char shown[ProbeValueTextSize];
     const char* current = entryText(myEntry, shown);
-    if (keepEdit && current && editing(current)) return;
+    if (keepEdit && current && typed(current)) return;
     // Unchanged text is left alone, with the cursor and selection in it.
-    if (!current || std::strcmp(current, text) != 0) {
-      if (keepEdit && current && shownText && std::strcmp(current, shownText) != 0) tellLostEdit(current);
-      showInEntry(myEntry, text);
-    }
+    if (!current || std::strcmp(current, text) != 0) showInEntry(myEntry, text);
   }
   if (changed) zreplace(getZone(), shownText, text);
 }
 
-// The person is typing: the entry has the focus and its text is no longer
-// what the last refresh put there.
-BOOL VarProbeWidget::editing(const char* current) {
-  if (!shownText || std::strcmp(current, shownText) == 0) return NO;
-  msg::eval(globalTkInterp, "focus");
-  return std::strcmp(msg::result(globalTkInterp), msg::getWidgetName(myEntry)) == 0;
+void VarProbeWidget::valueText(char* text) {
+  const char* type = msg::getProbedType(myProbe);
+  const fcall_type_t code = type ? fcall_type_for_objc_type(type[0]) : fcall_type_void;
+  const void* value = msg::probeRaw(myProbe, myObject);
+  if (value && probeShowsNumber(code, static_cast<Probe*>(myProbe)->stringReturnType))
+    string_convert(fcall_type_uchar, value, nullptr, 0, IntString, text, ProbeValueTextSize);
+  else
+    msg::probeAsString_Buffer(myProbe, myObject, text);
 }
+
+// The entry holds text the person typed: no longer what the last refresh
+// put there.
+BOOL VarProbeWidget::typed(const char* current) { return shownText && std::strcmp(current, shownText) != 0; }
 
 void VarProbeWidget::drop() {
   msg::drop(myLabel);
@@ -165,14 +170,19 @@ void VarProbeWidget::discardEdit(const char*) {
   if (interactiveFlag) show(NO);
 }
 
-// Text typed but never set is thrown away by a refresh once the person
-// has left the entry; they are told, as the entry then shows the old value.
-void VarProbeWidget::tellLostEdit(const char* typed) {
+// Text typed and left without Return stays in the entry, unset; the person
+// is told as they leave it, and the note stays until Return sets the text
+// or Escape gives it up, however many entries they leave so.
+void VarProbeWidget::leftEntry(const char*) {
+  if (!interactiveFlag || !probeObjectLives(myObject)) return;
+  char copy[ProbeValueTextSize];
+  const char* current = entryText(myEntry, copy);
+  if (!current || !typed(current)) return;
   char line[ProbeValueTextSize + 128];
   std::snprintf(line, sizeof line, "%s: `%s' was typed without Return and is not set.",
-                msg::getProbedVariable(myProbe), typed);
+                msg::getProbedVariable(myProbe), current);
   voduva_showMessage(line);
-  voduva_noteNear(myEntry, "Not set: Return sets a typed value.", myLabel);
+  voduva_noteNear(myEntry, "Not set: Return sets the typed value, Escape gives it up.", myLabel, YES);
 }
 
 // A refused text, or a warning raised while the value was set (the model
@@ -247,6 +257,7 @@ REGISTER_CLASS(VarProbeWidget, BroodObject,
   method<&VarProbeWidget::drop>(msg::drop),
   method<&VarProbeWidget::setVariableValue>(msg::setVariableValue),
   method<&VarProbeWidget::discardEdit>(msg::discardEdit),
+  method<&VarProbeWidget::leftEntry>(msg::leftEntry),
   method<&VarProbeWidget::Spawn>(msg::Spawn),
   method<&VarProbeWidget::package>(msg::package),
   method<&VarProbeWidget::idReceive>(msg::idReceive),

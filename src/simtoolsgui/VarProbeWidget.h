@@ -32,6 +32,7 @@ struct VarProbeWidget : BroodObject {
   // Tcl callbacks.
   void setVariableValue(const char* path);
   void discardEdit(const char* path);
+  void leftEntry(const char* path);
   void Spawn(const char* path);
   const char* package(const char* path);
   void idReceive(const char* path);
@@ -40,8 +41,8 @@ struct VarProbeWidget : BroodObject {
  private:
   id heldObject();  // the object in an object variable, or nil
   void show(BOOL keepEdit);
-  BOOL editing(const char* current);
+  void valueText(char* text);  // ProbeValueTextSize bytes
+  BOOL typed(const char* current);
   void tellObject();
-  void tellLostEdit(const char* typed);
   void tellOutcome(BOOL set, unsigned messagesBefore);
 };

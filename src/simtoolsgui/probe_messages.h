@@ -52,6 +52,7 @@ inline const Message<id(Class)> setClassToDisplay{"setClassToDisplay:"};
 // argument number follows for a method's argument entries.
 inline const Message<void(const char*)> setVariableValue{"setVariableValue:"};
 inline const Message<void(const char*)> discardEdit{"discardEdit:"};
+inline const Message<void(const char*)> leftEntry{"leftEntry:"};
 inline const Message<void()> dynamic{"dynamic"};
 inline const Message<void()> armSuperButton{"armSuperButton"};
 inline const Message<void(const char*)> Spawn{"Spawn:"};

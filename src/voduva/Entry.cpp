@@ -5,10 +5,13 @@
 #include "tclobjc/quote.h"
 #include "voduva/voduva.h"
 
+// The variable is named after the entry's address, which an entry dropped
+// earlier may have had: the new entry starts empty, not with the text the
+// other one left in it.
 id Entry::createEnd() {
   InputWidget::createEnd();
   msg::eval(globalTkInterp, "entry %s; %s configure -width 10 -relief sunken;", widgetName, widgetName);
-  msg::eval(globalTkInterp, "%s configure -textvariable %s;", widgetName, variableName);
+  msg::eval(globalTkInterp, "set ::%s {}; %s configure -textvariable %s;", variableName, widgetName, variableName);
   return this;
 }
 

@@ -11,7 +11,36 @@ namespace {
 // an anti-aliased font and is made anew at every redraw. The y axis keeps a
 // blank title that holds a line of room, and a canvas with Tk's own rotated
 // text stands on that room, beside the middle of the plot.
-const char* const YTitleProcs = R"tcl(
+//
+// Zooming is a drag of the left button over the region to show; a click
+// alone changes nothing. While zoomed, the plot says how to zoom out (a
+// right click, a level at a time), as points drawn later may fall outside
+// the region shown.
+const char* const GraphProcs = R"tcl(
+proc voduva_graphDragZoom {graph} {
+  bind zoom-$graph <ButtonRelease-1> {voduva_graphZoomEnd %W %x %y}
+  bind zoom-$graph <ButtonPress-3> {
+    if {[%W inside %x %y]} {blt::ResetZoom %W; voduva_graphZoomHint %W}
+  }
+}
+proc voduva_graphZoomEnd {graph x y} {
+  global zoomInfo
+  if {$zoomInfo($graph,corner) ne "B"} return
+  if {abs($x - $zoomInfo($graph,A,x)) < 4 || abs($y - $zoomInfo($graph,A,y)) < 4} {
+    blt::ResetZoom $graph
+  } else {
+    blt::SetZoomPoint $graph $x $y
+  }
+  voduva_graphZoomHint $graph
+}
+proc voduva_graphZoomHint {graph} {
+  global zoomInfo
+  catch {$graph marker delete voduvaZoomHint}
+  if {[llength $zoomInfo($graph,stack)]} {
+    $graph marker create text -name voduvaZoomHint -coords {Inf Inf} -anchor ne -bindtags {} \
+      -text "Zoomed in: a right click zooms back out"
+  }
+}
 proc voduva_graphYTitle {graph text} {
   set title ${graph}YTitle
   if {$text eq ""} {
@@ -50,8 +79,9 @@ id Graph::createEnd() {
   msg::setWidth_Height(this, 400, 247);
   msg::eval(globalTkInterp, "Blt_ZoomStack %s; Blt_Crosshairs %s; Blt_ActiveLegend %s; Blt_ClosestPoint %s",
             widgetName, widgetName, widgetName, widgetName);
-  msg::eval(globalTkInterp, "%s", YTitleProcs);
-  msg::eval(globalTkInterp, "voduva_graphFollowYTitle %s", tclQuote(widgetName).c_str());
+  msg::eval(globalTkInterp, "%s", GraphProcs);
+  msg::eval(globalTkInterp, "voduva_graphFollowYTitle %s; voduva_graphDragZoom %s", tclQuote(widgetName).c_str(),
+            tclQuote(widgetName).c_str());
   msg::updateSize(this);
   elementList = msg::create(List, getZone());
   return this;

@@ -1,11 +1,40 @@
 #include "voduva/GraphElement.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "defobj/phase.h"
 #include "defobj/raise.h"
 #include "defobj/zstrdup.h"
 #include "tclobjc/quote.h"
 #include "tclobjc/tclObjc.h"
 #include "voduva/voduva.h"
+
+namespace {
+
+// A person follows a line drawn four times a second.
+constexpr double RedrawInterval = 0.25;
+
+double seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A value as the vectors keep it: six significant digits.
+double kept(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return std::strtod(text, nullptr);
+}
+
+void redrawNow(ClientData element) {
+  auto* line = static_cast<GraphElement*>(element);
+  line->redrawTimer = nullptr;
+  line->redraw();
+}
+
+}  // namespace
 
 template <class... A>
 void GraphElement::configure(const char* format, A... args) {
@@ -29,8 +58,12 @@ id GraphElement::createEnd() {
   Class vector = objc_get_class("BLTVector");
   xData = msg::create(vector, getZone());
   yData = msg::create(vector, getZone());
-  char* xName = const_cast<char*>(msg::getName(xData));
-  char* yName = const_cast<char*>(msg::getName(yData));
+  xShown = msg::create(vector, getZone());
+  yShown = msg::create(vector, getZone());
+  summary = static_cast<LineSummary*>(msg::alloc(getZone(), sizeof(LineSummary)));
+  summary->reset();
+  char* xName = const_cast<char*>(msg::getName(xShown));
+  char* yName = const_cast<char*>(msg::getName(yShown));
   // The active pen (or, with the older BLT, the active line width) is how
   // the closest-point binding highlights the line.
   if (msg::newBLTp(globalTkInterp)) {
@@ -82,13 +115,50 @@ id GraphElement::setDashes(int dashes) {
 id GraphElement::addX_Y(double x, double y) {
   msg::append(xData, x);
   msg::append(yData, y);
+  summary->add({kept(x), kept(y)});
+  redrawSoon();
   return this;
 }
 
 id GraphElement::resetData() {
   msg::resetData(xData);
   msg::resetData(yData);
+  summary->reset();
+  redrawSoon();
   return this;
+}
+
+void GraphElement::redrawSoon() {
+  if (redrawTimer) return;
+  const double wait = lastDrawn + RedrawInterval - seconds();
+  redrawTimer = Tcl_CreateTimerHandler(wait > 0 ? static_cast<int>(wait * 1000) + 1 : 0, redrawNow, this);
+}
+
+// The shown vectors take the summary for the plot's width in one command
+// each; a graph whose window is gone draws nothing, and one not laid out
+// yet tries again later.
+void GraphElement::redraw() {
+  lastDrawn = seconds();
+  if (msg::getDestroyedFlag(ownerGraph)) return;
+  msg::eval(globalTkInterp, "%s extents plotwidth", msg::getWidgetName(ownerGraph));
+  const int width = std::atoi(msg::result(globalTkInterp));
+  if (width < 2) {
+    redrawSoon();
+    return;
+  }
+  std::string xs, ys;
+  char text[32];
+  summary->draw(static_cast<unsigned>(width), [&](LineSummary::Point p) {
+    std::snprintf(text, sizeof text, " %g", p.x);
+    xs += text;
+    std::snprintf(text, sizeof text, " %g", p.y);
+    ys += text;
+  });
+  const char* x = msg::getName(xShown);
+  const char* y = msg::getName(yShown);
+  msg::eval(globalTkInterp, "%s set {%s}; %s set {%s}", x, xs.c_str(), y, ys.c_str());
+  msg::free(_obj_scratchZone, const_cast<char*>(x));
+  msg::free(_obj_scratchZone, const_cast<char*>(y));
 }
 
 const char* GraphElement::getName() { return name; }
@@ -97,9 +167,10 @@ id GraphElement::getYData() { return yData; }
 
 // A graph window destroyed from outside took the BLT element with it.
 void GraphElement::drop() {
+  if (redrawTimer) Tcl_DeleteTimerHandler(redrawTimer);
   if (!msg::getDestroyedFlag(ownerGraph)) configure("%s element delete %s");
-  msg::drop(xData);
-  msg::drop(yData);
+  for (id vector : {xData, yData, xShown, yShown}) msg::drop(vector);
+  msg::free(getZone(), summary);
   msg::free(getZone(), name);
   CreateDrop::drop();
 }
@@ -109,6 +180,8 @@ REGISTER_CLASS(GraphElement, CreateDrop,
   ivar(&GraphElement::ownerGraph, "ownerGraph"),
   ivar(&GraphElement::xData, "xData"),
   ivar(&GraphElement::yData, "yData"),
+  ivar(&GraphElement::xShown, "xShown"),
+  ivar(&GraphElement::yShown, "yShown"),
   phase(Phase::Creating),
   classMethod<&GraphElement::createOwnerGraph>(msg::createOwnerGraph),
   method<&GraphElement::setOwnerGraph>(msg::setOwnerGraph),

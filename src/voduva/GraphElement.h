@@ -1,14 +1,27 @@
-// One line of a graph, drawn by BLT from two vectors of x and y values.
+// One line of a graph. Its x and y values are kept whole in two vectors;
+// BLT draws the line from two more that hold a summary of them, at most a
+// few times a second and with no more points than the plot has pixels
+// across, so that a long line costs a run no more than a short one.
 #pragma once
+
+#include <tcl.h>
 
 #include "defobj/CreateDrop.h"
 #include "voduva/graph_messages.h"
+#include "voduva/line_summary.h"
 
 struct GraphElement : CreateDrop {
   char* name;     // the BLT element's name (its object name), in its zone
   id ownerGraph;  // the Graph
-  id xData;       // BLTVector
-  id yData;       // BLTVector
+  id xData;       // BLTVector: every x value
+  id yData;       // BLTVector: every y value
+  id xShown;      // BLTVector: the x values drawn
+  id yShown;      // BLTVector: the y values drawn
+  // The drawing's own state, not variables of the element, so not
+  // registered.
+  LineSummary* summary;        // in its zone
+  Tcl_TimerToken redrawTimer;  // a drawing asked for, or null
+  double lastDrawn;            // when the line was last drawn, in seconds
 
   static id createOwnerGraph(Class cls, id graph);
 
@@ -30,7 +43,12 @@ struct GraphElement : CreateDrop {
   id getYData();
   void drop();
 
+  // Draws the line from its summary.
+  void redraw();
+
  private:
+  // Asks for a drawing once the interval since the last one is over.
+  void redrawSoon();
   // Evaluates the format with the graph's path and the element's name
   // before its own arguments.
   template <class... A>

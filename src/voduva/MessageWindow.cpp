@@ -17,7 +17,8 @@ namespace {
 // A note is part of its window: a line packed under the widget's row (and,
 // in a display of two columns, as much room under the name beside it, so
 // that the rows stay side by side). It hides nothing and moves with the
-// window; a click in the window or typing in the widget takes it away.
+// window; typing in the widget takes it away, and so does a click in the
+// window unless it is kept until its widget is dealt with.
 const char* const MessageProcs = R"tcl(
 proc voduva_message {text} {
   catch {
@@ -43,51 +44,86 @@ proc voduva_message {text} {
     raise $w
   }
 }
-proc voduva_note {widget text {beside {}}} {
+proc voduva_note {widget text {beside {}} {kept 0}} {
   catch {
-    voduva_clearNote $widget
     set top [winfo toplevel $widget]
+    # A window tells one passing thing at a time, beside the kept notes.
+    voduva_clearNote $widget
+    if {!$kept} {voduva_clearNote $top passing}
     set holder [winfo parent $widget]
-    set note $holder.voduvaNote
+    set name [winfo name $widget]
+    # Beside a column of names, the note spans both columns, over room
+    # left for it under the widget and under the name.
+    set left [expr {$beside eq {} ? $holder : [winfo parent $beside]}]
+    set note [expr {$beside eq {} ? $holder : [winfo parent $holder]}].voduvaNote$name
     label $note -text $text -foreground red3 -background lightyellow -justify left -anchor w \
       -borderwidth 1 -relief solid
-    # As wide as the widget's row or column, which a window of fixed size
-    # does not widen.
-    set width [lindex [lsort -integer [list [winfo width $holder] [winfo reqwidth $holder]]] end]
-    $note configure -wraplength [expr {$width > 52 ? $width - 12 : 40}]
-    set ::voduva_noted($top) [list $note]
+    set width [voduva_noteWidth $top $left $note [expr {$beside ne {}}]]
+    $note configure -wraplength [expr {$width - 8}]
+    set parts [list $note]
     if {[dict get [pack info $widget] -side] in {left right}} {
       pack $note -side bottom -fill x -before [lindex [pack slaves $holder] 0]
-    } else {
+    } elseif {$beside eq {}} {
       pack $note -side top -fill x -after $widget
-      if {$beside ne {}} {
-        set space [winfo parent $beside].voduvaNoteSpace
-        frame $space -height [winfo reqheight $note] -width 1
-        pack $space -side top -fill x -after $beside
-        lappend ::voduva_noted($top) $space
+    } else {
+      foreach room [list $holder.voduvaNoteRoom$name $left.voduvaNoteRoom$name] after [list $widget $beside] {
+        frame $room -height [winfo reqheight $note] -width 1
+        pack $room -side top -fill x -after $after
+        lappend parts $room
       }
+      place $note -in [lindex $parts 1] -x [expr {[winfo rootx $left] - [winfo rootx $holder]}] -y 0 \
+        -relheight 1 -width $width
+      raise $note
     }
+    set ::voduva_noted($widget) $parts
+    if {$kept} {set ::voduva_keptNote($widget) 1}
     voduva_fitNoteIn $top $note
     if {"VoduvaNoted" ni [bindtags $widget]} {bindtags $widget [concat [bindtags $widget] VoduvaNoted]}
     if {[string first voduva_clearNote [bind $top <ButtonPress>]] < 0} {
-      bind $top <ButtonPress> +[list voduva_clearNote $top]
+      bind $top <ButtonPress> +[list voduva_clearNote $top passing]
     }
   }
 }
-proc voduva_clearNote {widget args} {
+# A widget's own note; or, given a top level, the notes of its window, or
+# with "passing" only those not kept until their widget is dealt with.
+proc voduva_clearNote {widget {which {}}} {
   catch {
     set top [winfo toplevel $widget]
-    if {[info exists ::voduva_noted($top)]} {
-      foreach part $::voduva_noted($top) {destroy $part}
-      unset ::voduva_noted($top)
-      voduva_fitNoteIn $top
+    set gone 0
+    foreach noted [array names ::voduva_noted] {
+      if {$noted ne $widget && !($widget eq $top && [string match $top.* $noted])} continue
+      if {$which eq "passing" && [info exists ::voduva_keptNote($noted)]} continue
+      foreach part $::voduva_noted($noted) {destroy $part}
+      unset -nocomplain ::voduva_noted($noted) ::voduva_keptNote($noted)
+      set gone 1
     }
+    if {$gone} {voduva_fitNoteIn $top}
   }
 }
+# A note is as wide as the window shows from the left edge of its column to
+# the window's right edge. Where it may widen its column, no word of it is
+# broken; a note placed over the columns stays within them.
+proc voduva_noteWidth {top left note placed} {
+  update idletasks
+  set view $top
+  foreach c [concat [winfo children $top] [winfo children [lindex [winfo children $top] 0]]] {
+    if {[winfo exists $c] && [winfo class $c] eq "Canvas"} {set view $c; break}
+  }
+  set width [expr {[winfo width $view] - ([winfo rootx $left] - [winfo rootx $view]) - 4}]
+  if {$placed} {
+    set across [winfo parent $note]
+    return [expr {max(min($width, [winfo width $across] - ([winfo rootx $left] - [winfo rootx $across])), 60)}]
+  }
+  set font [$note cget -font]
+  foreach word [split [$note cget -text]] {
+    set width [expr {max($width, [font measure $font $word] + 12)}]
+  }
+  return $width
+}
 # A window whose rows scroll in a canvas shows the note (or gives its room
-# back): the canvas takes the rows' new height, as the display fitted it
-# to them when it opened, and scrolls the note into view. Only idle tasks
-# run.
+# back) without growing over the windows below it: the canvas keeps its
+# height, at most that of the rows, and scrolls the note into view. Only
+# idle tasks run.
 proc voduva_fitNoteIn {top {note {}}} {
   foreach canvas [winfo children $top] {
     foreach c [concat $canvas [winfo children $canvas]] {
@@ -98,7 +134,7 @@ proc voduva_fitNoteIn {top {note {}}} {
         update idletasks
         set height [winfo reqheight $rows]
         $c configure -scrollregion [list 0 0 [winfo reqwidth $rows] $height]
-        set shown [expr {$height > 500 ? 500 : $height}]
+        set shown [expr {min([winfo height $c] > 1 ? [winfo height $c] : [$c cget -height], $height)}]
         $c configure -height $shown
         if {$note ne {}} {
           set bottom [expr {[winfo rooty $note] - [winfo rooty $rows] + [winfo reqheight $note]}]
@@ -171,8 +207,10 @@ void voduva_showMessage(const char* text) {
 unsigned voduva_messageCount() { return messageCount; }
 const char* voduva_lastMessage() { return lastMessage.c_str(); }
 
-void voduva_noteNear(id widget, const char* text, id beside) {
-  call("voduva_note", msg::getWidgetName(widget), trimmed(text), beside ? msg::getWidgetName(beside) : nullptr);
+void voduva_noteNear(id widget, const char* text, id beside, BOOL kept) {
+  std::string after = beside ? tclQuote(msg::getWidgetName(beside)) : "{}";
+  if (kept) after += " 1";
+  call("voduva_note", msg::getWidgetName(widget), trimmed(text), after.c_str());
 }
 
 void voduva_clearNote(id widget) { call("voduva_clearNote", msg::getWidgetName(widget), ""); }

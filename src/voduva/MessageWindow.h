@@ -17,9 +17,10 @@ void voduva_showMessage(const char* text);
 unsigned voduva_messageCount();
 const char* voduva_lastMessage();
 
-// A note under the widget's row (one per window), part of the window. In a
-// column of widgets, beside names the widget of the next column whose row
-// makes room for it too. It stays until the person types in the widget
-// again or clicks in the window, or until it is cleared.
-void voduva_noteNear(id widget, const char* text, id beside = nil);
+// A note under the widget's row (one per widget), part of the window and
+// as wide as the window shows. In a column of widgets, beside names the
+// widget of the next column whose row makes room for it too. It stays
+// until the person types in the widget again or, unless kept, clicks in
+// the window, or until it is cleared.
+void voduva_noteNear(id widget, const char* text, id beside = nil, BOOL kept = NO);
 void voduva_clearNote(id widget);

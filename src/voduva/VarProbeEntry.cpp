@@ -29,10 +29,13 @@ id VarProbeEntry::createEnd() {
               w, w, tclObjc_objectToName(owner));
     msg::eval(globalTkInterp, "bind %s <KeyRelease-Return> {%s configure -highlightcolor black ;update };", w, w);
     msg::eval(globalTkInterp, "bind %s <FocusIn> {%s selection range 0 end}", w, w);
-    msg::eval(globalTkInterp, "bind %s <FocusOut> {%s selection clear}", w, w);
-    // Escape gives up the typing: the focus leaves, and the row shows the
-    // variable again.
-    msg::eval(globalTkInterp, "bind %s <Escape> {focus [winfo toplevel %%W]; %s discardEdit: %%W}", w,
+    // Leaving text typed and not set is told; the row may be gone by the
+    // time the focus leaves a window being closed.
+    msg::eval(globalTkInterp, "bind %s <FocusOut> {%s selection clear; catch {%s leftEntry: %%W}}", w, w,
+              tclObjc_objectToName(owner));
+    // Escape gives up the typing: the row shows the variable again, and
+    // the focus leaves.
+    msg::eval(globalTkInterp, "bind %s <Escape> {%s discardEdit: %%W; focus [winfo toplevel %%W]}", w,
               tclObjc_objectToName(owner));
   } else {
     setActiveFlag(NO);

@@ -30,6 +30,19 @@ xdotool windowmove "$(window '^WarmlingObserverBrood$')" 400 0
 model=$(window '^WarmlingModelBrood$')
 xdotool windowmove "$model" 0 0
 xdotool windowactivate --sync "$model" 2>/dev/null
+# Text typed and left with Tab is not set, and every entry left so says
+# it, until Return sets it. (A note moves the rows below it down: the lower
+# row is typed first.)
+for row in "85 11" "39 7"; do
+  set -- $row
+  type_in "$model" 240 "$1" "$2"
+  xdotool key Tab
+done
+check "numBugs typed and left is told" await 'shows "numBugs: \`7'"'"' was typed without Return and is not set."'
+check "worldXSize typed and left is told" \
+  await 'shows "worldXSize: \`11'"'"' was typed without Return and is not set."'
+import -window "$model" "$work/unset.png"
+check "both entries keep their note" test "$(pixels "$work/unset.png" "#ffffe0")" -gt 2000
 # One warmling on a world of 10 by 10: numBugs, worldXSize and worldYSize
 # are the first, third and fourth rows, 23 pixels apart.
 for row in "39 1" "85 10" "108 10"; do
@@ -74,8 +87,12 @@ toTop() {
 check "a right click on the title opens the complete display" test -n "$complete"
 # The setX:Y: row: its button, the setX: entry and the Y: entry.
 setX="34 476" xEntry="128 476" yEntry="270 476"
-# x, the second row of the complete display.
-x() { read_entry "$complete" 240 56; }
+# x, the second row of the complete display, scrolled back into view (a
+# note scrolls the display to show it).
+x() {
+  toTop
+  read_entry "$complete" 240 56
+}
 
 # 1. An error raised by the call: shown, and the run goes on.
 type_in "$complete" $xEntry -1
@@ -98,7 +115,8 @@ xdotool key Return
 check "refused argument text names the argument" await 'shows "> argument setX: of setX:Y: of Warmling"'
 check "refused argument text makes no call: the warmling stays" test "$(x)" = "$before"
 
-# A colour the raster lacks is told.
+# A colour the raster lacks is told; the colour shows as the number it is.
+check "bugColor shows as a number" test "$(read_entry "$plain" 200 265)" = 64
 type_in "$plain" 200 265 200
 xdotool key Return
 check "a colour outside the colormap is told" \
@@ -126,6 +144,20 @@ check "numBugs after the build is told" \
   await 'shows "numBugs takes effect only when the model is built, and this model is built already."'
 check "the note is in the model's display" await noteShown
 import -window root "$work/told.png"
+
+# The display interval edited after the build: one below 1 is refused and
+# the interval in force shown again; another is taken.
+observer=$(window '^WarmlingObserverBrood$')
+xdotool windowactivate --sync "$observer" 2>/dev/null
+type_in "$observer" 200 39 0
+xdotool key Return
+check "displayFrequency 0 after the build is told" \
+  await 'shows "displayFrequency 0 is below 1; displaying every 1 time steps as before."'
+check "the interval in force is shown again" test "$(read_entry "$observer" 200 39)" = 1
+type_in "$observer" 200 39 2
+xdotool key Return
+sleep 0.3
+check "displayFrequency 2 after the build is taken" test "$(read_entry "$observer" 200 39)" = 2
 [ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$KEEP_SHOTS"/
 
 press Next
@@ -134,5 +166,5 @@ press Quit
 gone "Quit after the calls and edits"
 check "standard error holds only the reports of what was told" only -e '^\*\*\* ' -e 'is not a cell of the world' \
   -e '^Error scanning for value in string abc' -e '^> argument setX: of setX:Y: of Warmling' -e '^Warmling: bugColor 200' \
-  -e '^numBugs takes effect only' -e '^> variable '
+  -e '^numBugs takes effect only' -e '^> variable ' -e '^displayFrequency 0 is below 1'
 finish

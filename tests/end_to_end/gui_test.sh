@@ -212,8 +212,8 @@ ended "Quit after graphBug: of the model" $'*** event raised for warning: Warnin
 graphBug: WarmlingModelBrood has no getUnhappiness; nothing is graphed.
 *** execution continuing...\n'
 
-# Text that an entry refuses, and text typed without Return that a refresh
-# then replaces, are told in the windows, not only on the terminal. The
+# Text that an entry refuses, and text typed and left without Return, are
+# told in the windows, not only on the terminal. The
 # focus moves to the run-control window as a window manager moves it on a
 # click there.
 start --show-current-time
@@ -226,17 +226,18 @@ xdotool key Return
 check "refused text is noted under its entry" await noteShown
 xdotool key BackSpace
 check "typing again takes the note away" await '! noteShown'
+xdotool key Escape
 check "refused text is shown in the message window, naming the variable" \
   await 'shows "Error scanning for value in string abc for variable numBugs of type int" && shows "> variable numBugs of WarmlingModelBrood"'
 # minIdealTemp, the fifth row, typed without Return.
 xdotool mousemove --window "$model" 240 127 click --repeat 3 1 type 55
 xdotool windowfocus "$(controls)"
 press Next
-check "text typed without Return is noted under its entry at the refresh" await noteShown
+check "text typed without Return is noted under its entry" await noteShown
 check "text typed without Return is shown in the message window" \
   await 'shows "minIdealTemp: \`55'"'"' was typed without Return and is not set."'
 xdotool mousemove --window "$model" 240 127 click --repeat 3 1
-check "the entry shows the variable again" test "$(selected)" = 17000
+check "the entry keeps the text typed, unset" test "$(selected)" = 55
 press Quit
 ended "Quit after refused and unset text" $'*** event raised for warning: WarningMessage
 Error scanning for value in string abc for variable numBugs of type int

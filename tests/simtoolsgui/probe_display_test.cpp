@@ -3,6 +3,7 @@
 // closed by their buttons, by the window going or by their object going.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "activity/activity.h"
 #include "collections/collections.h"
 #include "defobj/Archiver.h"
 #include "defobj/defobj.h"
@@ -40,7 +42,7 @@ TEST_F(ProbeTest, ReturnWritesTheTypedValueAndTheEntryShowsItBack) {
       {"i", "-42", "-42"},
       {"u", "4000000000", "4000000000"},
       {"s", "-7", "-7"},
-      {"uc", "65", "65 'A'"},
+      {"uc", "65 'A'", "65"},
       {"ll", "-5000000000", "-5000000000"},
       {"ull", "18000000000000000000", "18000000000000000000"},
       {"d", "2.5", "2.5"},
@@ -70,10 +72,10 @@ TEST_F(ProbeTest, ReturnWritesTheTypedValueAndTheEntryShowsItBack) {
   EXPECT_EQ(g->i, -42);
   EXPECT_EQ(tcl("set bells"), "1");
   EXPECT_EQ(tcl(entryOf(display, "i") + " get"), "-42");
-  // A character 0 shows in full, and Return on its text keeps it.
+  // An unsigned char shows as its number, and Return on its text keeps it.
   g->uc = 1;
   type(entryOf(display, "uc"), "0");
-  EXPECT_EQ(tcl(entryOf(display, "uc") + " get"), "0 '\\0'");
+  EXPECT_EQ(tcl(entryOf(display, "uc") + " get"), "0");
   g->uc = 1;
   type(entryOf(display, "uc"), tcl(entryOf(display, "uc") + " get"));
   EXPECT_EQ(g->uc, 0);
@@ -99,7 +101,7 @@ TEST_F(ProbeTest, EntriesFollowTheVariablesAtEachRefresh) {
 }
 
 // The model runs on while a value is typed: the refresh leaves the entry
-// being edited alone until Return, Escape or the focus leaving it.
+// being edited alone until Return or Escape.
 TEST_F(ProbeTest, RefreshKeepsTheValueBeingTyped) {
   Gadget* g = newGadget();
   id display = fullDisplay(g);
@@ -127,10 +129,12 @@ TEST_F(ProbeTest, RefreshKeepsTheValueBeingTyped) {
   EXPECT_EQ(tcl(entry + " get"), "13");
   EXPECT_EQ(g->i, 13);
 
+  // Left without Return, the typed text stays too, unset.
   typeOnly("77");
-  tcl("focus -force " + topOf(display));
+  tcl("focus -force " + topOf(display) + "; update");
   msg::update(probeDisplayManager);
-  EXPECT_EQ(tcl(entry + " get"), "13");
+  EXPECT_EQ(tcl(entry + " get"), "77");
+  EXPECT_EQ(g->i, 13);
   msg::drop(g);
 }
 
@@ -249,6 +253,22 @@ TEST_F(ProbeTest, ResultsShowWhatTheyCanWithinTheirField) {
   EXPECT_EQ(tcl(record + " cget -state"), "disabled");
   tcl(record + " configure -state normal; " + record + " invoke");
   EXPECT_EQ(g->calls, 1);
+  msg::drop(g);
+}
+
+// A result field shows the answer of a call made from it, or nothing: not
+// what the field of a closed display, whose place it may take, last showed.
+TEST_F(ProbeTest, ANewDisplayShowsNoAnswerOfAClosedOne) {
+  Gadget* g = newGadget();
+  for (int round = 0; round < 3; round++) {
+    id display = fullDisplay(g);
+    const std::string result = slotOf(display, "t_longText", -1);
+    EXPECT_EQ(tcl(result + " get"), "") << "round " << round;
+    tcl(slotOf(display, "t_longText", 0) + " invoke");
+    EXPECT_EQ(tcl(result + " get"), std::string(127, 'z'));
+    msg::drop(display);
+    drain();
+  }
   msg::drop(g);
 }
 
@@ -463,8 +483,13 @@ TEST_F(ProbeTest, EveryRefreshShowsWhatTheProbesRead) {
       }
     msg::update(probeDisplayManager);
     for (const char* variable : variables) {
+      // A flag and an unsigned char show as their numbers.
       char expected[ProbeValueTextSize];
-      msg::probeAsString_Buffer(msg::getProbeForVariable_inClass(probeLibrary, variable, g->isa), g, expected);
+      id probe = msg::getProbeForVariable_inClass(probeLibrary, variable, g->isa);
+      if (std::strcmp(variable, "flag") == 0 || std::strcmp(variable, "uc") == 0)
+        std::snprintf(expected, sizeof expected, "%d", msg::probeAsInt(probe, g));
+      else
+        msg::probeAsString_Buffer(probe, g, expected);
       for (id display : displays)
         ASSERT_EQ(tcl(entryOf(display, variable) + " get"), expected) << variable << " at tick " << tick;
     }
@@ -472,6 +497,26 @@ TEST_F(ProbeTest, EveryRefreshShowsWhatTheProbesRead) {
   g->friendObject = nil;
   g->text = nullptr;
   for (Gadget* f : friends) msg::drop(f);
+  msg::drop(g);
+}
+
+// While a run goes on the displays are refreshed a few times a second, not
+// at every tick; the values of the run's last tick still show, once the
+// event loop has run for the rest of the interval.
+TEST_F(ProbeTest, AfterARunTheDisplaysShowItsLastValues) {
+  Gadget* g = newGadget();
+  id display = fullDisplay(g);
+  id schedule = msg::create(Schedule, _obj_globalZone);
+  for (timeval_t t = 0; t < 50; t++) {
+    id tick = msg::create(ActionGroup, _obj_globalZone);
+    msg::createActionTo_message(tick, g, msg::t_bump.sel);
+    msg::createActionTo_message(tick, probeDisplayManager, msg::update.sel);
+    msg::at_createAction(schedule, t, tick);
+  }
+  msg::run(msg::activateIn(schedule, nil));
+  EXPECT_EQ(g->calls, 50);
+  tcl("after 600 {set ::waited 1}; vwait ::waited");
+  EXPECT_EQ(tcl(entryOf(display, "calls") + " get"), "50");
   msg::drop(g);
 }
 

@@ -61,11 +61,17 @@ class TellingTest : public ProbeTest {
     const std::string parts = "[noteParts " + topOf(display) + "]";
     return tcl("if {[llength " + parts + "]} {[lindex " + parts + " 0] cget -text}");
   }
+  // The note under the widget, or "".
+  std::string noteUnder(const std::string& widget) {
+    return tcl("if {[info exists ::voduva_noted(" + widget + ")]} {[lindex $::voduva_noted(" + widget +
+               ") 0] cget -text}");
+  }
   std::string topOf(id display) { return msg::getWidgetName(msg::getTopLevel(display)); }
   // A note is a label inside the window, with the room beside it in a
   // display of two columns.
   void SetUpNoteParts() {
-    tcl("proc noteParts {top} {if {[info exists ::voduva_noted($top)]} {return $::voduva_noted($top)}; return {}}");
+    tcl("proc noteParts {top} {set parts {}; foreach w [lsort [array names ::voduva_noted $top.*]] "
+        "{lappend parts {*}$::voduva_noted($w)}; return $parts}");
   }
 };
 
@@ -146,32 +152,53 @@ TEST_F(TellingTest, RefusedTextIsNotedUnderItsEntryUntilThePersonTypesAgain) {
   msg::drop(g);
 }
 
-TEST_F(TellingTest, TextTypedWithoutReturnIsToldWhenTheRefreshReplacesIt) {
+// Text typed and left without Return stays in its entry, unset, and is told
+// as the person leaves it; every entry left so keeps its note, through
+// refreshes and clicks in the window, until Return sets its text or Escape
+// gives it up.
+TEST_F(TellingTest, TextTypedWithoutReturnStaysNotedUntilSetOrGivenUp) {
   Gadget* g = newGadget();
   g->i = 13;
+  g->d = 0.5;
   id display = fullDisplay(g);
-  const std::string entry = entryOf(display, "i");
-  auto typeOnly = [&](const char* text) {
+  const std::string i = entryOf(display, "i"), d = entryOf(display, "d"), top = topOf(display);
+  auto typeOnly = [&](const std::string& entry, const char* text) {
     tcl("focus -force " + entry + "; update; " + entry + " delete 0 end; " + entry + " insert 0 " + text);
   };
+  const std::string notSet = "Not set: Return sets the typed value, Escape gives it up.";
   // Escape gives the typing up on purpose: nothing to tell.
-  typeOnly("99");
-  tcl("event generate " + entry + " <Escape>");
-  msg::update(probeDisplayManager);
-  EXPECT_EQ(tcl(entry + " get"), "13");
+  typeOnly(i, "99");
+  tcl("event generate " + i + " <Escape>; update");
+  EXPECT_EQ(tcl(i + " get"), "13");
   EXPECT_EQ(noteOf(display), "");
   EXPECT_EQ(messages(), "");
 
-  typeOnly("77");
-  tcl("focus -force " + std::string(msg::getWidgetName(msg::getTopLevel(display))));
+  typeOnly(i, "77");
+  typeOnly(d, "2.5");
+  tcl("focus -force " + top + "; update");
   msg::update(probeDisplayManager);
-  EXPECT_EQ(tcl(entry + " get"), "13");
+  tcl("event generate " + top + " <ButtonPress> -button 1; update");
+  const struct {
+    std::string entry, typed;
+  } left[] = {{i, "77"}, {d, "2.5"}};
+  for (const auto& [entry, typed] : left) {
+    EXPECT_EQ(tcl(entry + " get"), typed);
+    EXPECT_EQ(noteUnder(entry), notSet) << typed;
+  }
   EXPECT_EQ(g->i, 13);
-  EXPECT_EQ(noteOf(display), "Not set: Return sets a typed value.");
-  EXPECT_EQ(messages(), "i: `77' was typed without Return and is not set.");
-  // The next refresh has nothing more to tell.
-  msg::update(probeDisplayManager);
-  EXPECT_EQ(messages(), "i: `77' was typed without Return and is not set.");
+  EXPECT_EQ(g->d, 0.5);
+  EXPECT_EQ(messages(),
+            "i: `77' was typed without Return and is not set.\n"
+            "d: `2.5' was typed without Return and is not set.");
+
+  // Return sets the one, Escape gives the other up; their notes go.
+  tcl("focus -force " + i + "; update; event generate " + i + " <Return>; update");
+  EXPECT_EQ(g->i, 77);
+  EXPECT_EQ(noteUnder(i), "");
+  EXPECT_EQ(noteUnder(d), notSet);
+  tcl("focus -force " + d + "; update; event generate " + d + " <Escape>; update");
+  EXPECT_EQ(tcl(d + " get"), "0.5");
+  EXPECT_EQ(noteOf(display), "");
   msg::drop(g);
 }
 

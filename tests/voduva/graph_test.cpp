@@ -1,5 +1,6 @@
-// Graphs on BLT: the graph widget and its bindings, elements drawn from two
-// vectors each, the points they receive, and what dropping leaves behind.
+// Graphs on BLT: the graph widget and its bindings, elements that keep
+// their points in two vectors each and are drawn from two more, the points
+// they receive, and what dropping leaves behind.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -34,6 +35,11 @@ class GraphTest : public TkTest {
   }
   static std::string values(id vector) { return run(vectorName(vector) + " range 0 end"); }
   static bool vectorExists(const std::string& name) { return run("info commands {" + name + "}") != ""; }
+  // The vector that BLT draws the element's x or y values from.
+  std::string drawnFrom(id element, const char* option) const {
+    const std::string name = elementOption(element, option);
+    return name.rfind("::", 0) == 0 ? name.substr(2) : name;
+  }
 
   // The Tcl texts the action evaluates, one a line.
   static std::string textsOf(const std::function<void()>& action) {
@@ -112,17 +118,18 @@ TEST_F(GraphTest, ElementsHaveDistinctNamesAndVectors) {
   EXPECT_EQ(a, tclObjc_objectToName(first));
   EXPECT_NE(a, b);
   EXPECT_EQ(run("lsort [" + path() + " element names]"), run("lsort [list " + a + " " + b + "]"));
+  const std::string shown[] = {drawnFrom(first, "-xdata"), drawnFrom(first, "-ydata"),
+                                drawnFrom(second, "-xdata"), drawnFrom(second, "-ydata")};
   const std::string vectors[] = {vectorName(msg::getXData(first)), vectorName(msg::getYData(first)),
-                                 vectorName(msg::getXData(second)), vectorName(msg::getYData(second))};
-  EXPECT_EQ(run("llength [lsort -unique [list " + vectors[0] + " " + vectors[1] + " " + vectors[2] + " " +
-                vectors[3] + "]]"),
-            "4");
+                                 vectorName(msg::getXData(second)), vectorName(msg::getYData(second)),
+                                 shown[0], shown[1], shown[2], shown[3]};
+  std::string all;
   for (const std::string& vector : vectors) {
+    all += " " + vector;
     EXPECT_EQ(vector.rfind("BLTVector@0x", 0), 0u) << vector;
     EXPECT_TRUE(vectorExists(vector)) << vector;
   }
-  EXPECT_EQ(elementOption(first, "-xdata"), "::" + vectors[0]);
-  EXPECT_EQ(elementOption(first, "-ydata"), "::" + vectors[1]);
+  EXPECT_EQ(run("llength [lsort -unique [list" + all + "]]"), "8");
   EXPECT_EQ(elementOption(second, "-symbol"), "none");
   EXPECT_EQ(elementOption(first, "-activepen"), a + "_line");
   EXPECT_EQ(run(path() + " pen cget " + a + "_line -linewidth"), "3");
@@ -161,6 +168,27 @@ TEST_F(GraphTest, PointsReachTheVectorsWithSixSignificantDigits) {
   msg::resetData(element);
   EXPECT_EQ(msg::getLength(msg::getXData(element)), 0u);
   EXPECT_EQ(msg::getLength(msg::getYData(element)), 0u);
+}
+
+// However many points a line has, the plot draws it from at most one a
+// pixel across, which keep its ends and its peaks; every point stays in
+// the element's data. Points added between two drawings are drawn together
+// when the event loop runs.
+TEST_F(GraphTest, LongLineIsDrawnFromNoMorePointsThanThePlotIsWide) {
+  run("pack " + path() + "; update");
+  const int width = std::stoi(run(path() + " extents plotwidth"));
+  id element = msg::createElement(graph);
+  const int points = 100000;
+  for (int i = 0; i < points; i++) msg::addX_Y(element, i, i == 777 ? 5.0 : i == 54321 ? -5.0 : (i % 7) * 0.1);
+  EXPECT_EQ(run(drawnFrom(element, "-xdata") + " length"), "0");
+  while (run(drawnFrom(element, "-xdata") + " length") == "0") voduva_doOneEventSync();
+  const std::string x = drawnFrom(element, "-xdata"), y = drawnFrom(element, "-ydata");
+  EXPECT_LE(std::stoi(run(x + " length")), width);
+  EXPECT_EQ(run(x + " length"), run(y + " length"));
+  EXPECT_EQ(run(x + " index 0") + " " + run(x + " index end"), "0.0 99999.0");
+  EXPECT_EQ(run("vector expr min(" + y + ")") + " " + run("vector expr max(" + y + ")"), "-5.0 5.0");
+  EXPECT_EQ(msg::getLength(msg::getYData(element)), static_cast<unsigned>(points));
+  EXPECT_EQ(run(vectorName(msg::getYData(element)) + " index 777"), "5.0");
 }
 
 TEST_F(GraphTest, VectorsGrowShrinkAndDeleteByIndex) {
@@ -233,4 +261,41 @@ TEST(GraphElementMisuse, AnElementNeedsAnOwnerGraph) {
        "-[GraphElement createEnd]", "This element has no owner graph!\n"},
   };
   expectReports(cases);
+}
+
+// Zooming is a deliberate drag: a stray click leaves the plot as it is,
+// and a zoomed plot says how to zoom back out, which a right click does.
+TEST_F(GraphTest, ZoomIsADragAndTheZoomedPlotSaysHowToLeaveIt) {
+  run("pack " + path() + "; update");
+  id element = msg::createElement(graph);
+  for (int i = 0; i < 50; i++) msg::addX_Y(element, i, i % 5);
+  while (run(drawnFrom(element, "-xdata") + " length") == "0") voduva_doOneEventSync();
+  run("update");
+  const std::string g = path();
+  auto mouse = [&](const std::string& events) { run(events + "; update"); };
+  auto state = [&] {
+    return run(g + " xaxis cget -min") + "|" + run("expr {[" + g + " marker exists voduvaZoomHint] ? [" + g +
+                                                   " marker cget voduvaZoomHint -text] : {}}");
+  };
+  EXPECT_EQ(state(), "|");
+  const struct {
+    const char* gesture;
+    std::string events;
+    bool zoomed;
+  } cases[] = {
+      {"a click", "event generate " + g + " <ButtonPress-1> -x 150 -y 100; event generate " + g +
+                      " <ButtonRelease-1> -x 150 -y 100",
+       false},
+      {"a drag", "event generate " + g + " <ButtonPress-1> -x 120 -y 60; event generate " + g +
+                     " <Motion> -x 250 -y 150; event generate " + g + " <ButtonRelease-1> -x 250 -y 150",
+       true},
+      {"a right click", "event generate " + g + " <ButtonPress-3> -x 150 -y 100", false},
+  };
+  for (const auto& c : cases) {
+    mouse(c.events);
+    const std::string now = state();
+    const size_t bar = now.find('|');
+    EXPECT_EQ(bar != 0, c.zoomed) << c.gesture << ": the x axis from " << now.substr(0, bar);
+    EXPECT_EQ(now.substr(bar + 1), c.zoomed ? "Zoomed in: a right click zooms back out" : "") << c.gesture;
+  }
 }

@@ -1,0 +1,44 @@
+// A line's summary against the line itself: what it draws are points of the
+// line in its order, its first and last point and its lowest and highest
+// values among them, and no more points than the plot is wide.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "voduva/line_summary.h"
+
+TEST(LineSummaryTest, DrawsThePointsThatShowTheWholeLine) {
+  const struct {
+    int points;
+    unsigned width;
+  } cases[] = {{1, 400}, {5, 4}, {1024, 400}, {1025, 3000}, {2049, 0}, {5000, 399}, {100000, 400}, {300001, 1600}};
+  std::mt19937 random(7);
+  for (const auto& c : cases) {
+    std::vector<LineSummary::Point> line;
+    std::normal_distribution<double> value(0, 1);
+    for (int i = 0; i < c.points; i++) line.push_back({double(i), value(random)});
+    auto summary = std::make_unique<LineSummary>();
+    summary->reset();
+    for (const auto& p : line) summary->add(p);
+    std::vector<LineSummary::Point> drawn;
+    summary->draw(c.width, [&](LineSummary::Point p) { drawn.push_back(p); });
+
+    SCOPED_TRACE(testing::Message() << c.points << " points, " << c.width << " pixels");
+    EXPECT_LE(drawn.size(), std::max(c.width, 4u));
+    EXPECT_TRUE(drawn.front() == line.front());
+    EXPECT_TRUE(drawn.back() == line.back());
+    for (size_t i = 0; i < drawn.size(); i++) {
+      const auto at = static_cast<size_t>(drawn[i].x);
+      ASSERT_TRUE(line[at] == drawn[i]) << "not a point of the line: " << i;
+      if (i) {
+        EXPECT_LE(drawn[i - 1].x, drawn[i].x) << "out of order: " << i;
+      }
+    }
+    const auto byY = [](const auto& a, const auto& b) { return a.y < b.y; };
+    EXPECT_EQ(std::ranges::min_element(drawn, byY)->y, std::ranges::min_element(line, byY)->y);
+    EXPECT_EQ(std::ranges::max_element(drawn, byY)->y, std::ranges::max_element(line, byY)->y);
+  }
+}
