@@ -230,7 +230,11 @@ id ActionCache::sendActionOfType_toExecute(id type, const char* name) {
 id ActionCache::verifyActions() { return this; }
 id ActionCache::getPanel() { return panel; }
 
+// The X server is waited for until it has drawn the tick: a run that draws
+// faster than the server would leave it seconds behind, and a press of
+// Stop with it.
 id ActionCache::doTkEvents() {
+  voduva_sync();
   while (voduva_doOneEventAsync()) {}
   return this;
 }

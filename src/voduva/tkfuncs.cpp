@@ -57,6 +57,9 @@ std::string kept;  // the path of the window kept above the others
 
 int voduva_doOneEventSync() { return Tcl_DoOneEvent(TCL_ALL_EVENTS); }
 int voduva_doOneEventAsync() { return Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT); }
+void voduva_sync() {
+  if (voduva_mainWindow && Tk_GetNumMainWindows() > 0) XSync(Tk_Display(voduva_mainWindow), False);
+}
 void voduva_update() { msg::eval(globalTkInterp, "update"); }
 void voduva_updateIdleTasks() { msg::eval(globalTkInterp, "update idletasks"); }
 void voduva_releaseAndUpdate() {}

@@ -55,6 +55,7 @@ const char* fix_tcl_path(const char* path);
 int voduva_doOneEventSync();
 int voduva_doOneEventAsync();
 void voduva_update();
+void voduva_sync();
 void voduva_updateIdleTasks();
 void voduva_releaseAndUpdate();
 
