@@ -210,13 +210,6 @@ id makeRecordDataset(id parent, const char* name, id recordType, unsigned count)
   return msg::createEnd(node);
 }
 
-// The member's deep form in a group of its own under the parent.
-void hdf5WriteChild(id parent, const char* name, id member) {
-  id child = groupForWriting(parent, name);
-  msg::hdf5OutDeep(member, child);
-  msg::drop(child);
-}
-
 // Each non-nil member in a group named by its offset.
 void hdf5WriteMembersDeep(id collection, id node, const char* function) {
   DeepWrite entered(collection, function);
@@ -228,7 +221,7 @@ void hdf5WriteMembersDeep(id collection, id node, const char* function) {
     char name[16];
     std::snprintf(name, sizeof name, "%u", offset);
     entered.part("member", offset);
-    hdf5WriteChild(node, name, member);
+    writeDeepInGroup(node, name, member);
   }
   msg::drop(index);
 }
@@ -521,7 +514,7 @@ void Map_c::hdf5OutDeep(id node) {
   const compare_t function = compareFunc;
   const auto writeChild = [&](id parent, const char* name, id object, unsigned offset) {
     entered.part("entry", offset);
-    hdf5WriteChild(parent, name, object);
+    writeDeepInGroup(parent, name, object);
   };
   if (function && function != compareIDs) {
     if (!wordKeys(function)) debugabort(__FILE_NAME__, __LINE__, "-[Map(c) _hdf5OutDeep:]");

@@ -229,9 +229,8 @@ void HDF5_c::openFileForWriting() {
 bool HDF5_c::openForReading() {
   if (!parent && loc_id >= 0) return true;
   if (!parent) {
-    hdf5_check_version(LoadError, CreateEndFunction);
     if (!name || !archive_file_present(name, CreateEndFunction)) return false;
-    loc_id = suppress_messages([&] { return H5Fopen(name, H5F_ACC_RDONLY, H5P_DEFAULT); });
+    loc_id = hdf5_open_file(name, HDF5Access::Read, LoadError, CreateEndFunction).id;
     return loc_id >= 0;
   }
   if (loc_id < 0) {

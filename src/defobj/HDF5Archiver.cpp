@@ -11,6 +11,7 @@
 #include "defobj/HDF5.h"
 #include "defobj/HDF5Support.h"
 #include "defobj/archive_file.h"
+#include "defobj/archive_wait.h"
 #include "defobj/archiving_messages.h"
 #include "defobj/hdf5In.h"
 #include "defobj/phase.h"
@@ -50,15 +51,15 @@ std::vector<std::string> groupNames(id node) {
 
 // The file opened read-only. A program that starts, or reads the file
 // again after a put, while another writes it waits for the writer a
-// bounded time rather than read the archive as empty.
+// bounded time, as long as a save waits for a lock, rather than read the
+// archive as empty.
 HDF5File openToRead(const char* path, const char* function) {
-  const std::chrono::seconds wait(5);
-  const auto deadline = std::chrono::steady_clock::now() + wait;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(archiveLockWait);
   for (;;) {
     HDF5File file = hdf5_open_file(path, HDF5Access::Read, LoadError, function);
     if (file.id >= 0 || !file.busy) return file;
     if (std::chrono::steady_clock::now() >= deadline) {
-      file.failure = "another program has been writing it for " + std::to_string(wait.count()) + " seconds";
+      file.failure = "another program has been writing it for " + std::to_string(archiveLockWait / 1000) + " seconds";
       return file;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

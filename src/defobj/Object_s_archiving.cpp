@@ -100,9 +100,7 @@ void Object_s::hdf5OutDeep(id node) {
       return;
     }
     entered.variable(name);
-    id group = groupForWriting(node, name);
-    msg::hdf5OutDeep(*static_cast<id*>(address), group);
-    msg::drop(group);
+    writeDeepInGroup(node, name, *static_cast<id*>(address));
   });
 }
 

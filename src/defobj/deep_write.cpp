@@ -52,3 +52,9 @@ id groupForWriting(id node, const char* name) {
   msg::setParent(child, node);
   return msg::createEnd(child);
 }
+
+void writeDeepInGroup(id node, const char* name, id object) {
+  id group = groupForWriting(node, name);
+  msg::hdf5OutDeep(object, group);
+  msg::drop(group);
+}

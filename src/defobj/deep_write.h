@@ -39,3 +39,5 @@ class DeepWrite {
 // form written into nil writes nothing and walks the objects as writing
 // would, so a refusal comes before a file changes.
 id groupForWriting(id node, const char* name);
+// The object's deep form in a group of the name under the node.
+void writeDeepInGroup(id node, const char* name, id object);

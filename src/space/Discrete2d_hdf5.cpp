@@ -168,9 +168,7 @@ void Discrete2d::hdf5OutDeep(id node) {
   forEachOccupant(true, "-[Discrete2d hdf5OutDeep:]", [&](id occupant, unsigned x, unsigned y) {
     char name[2 * sizeof "4294967295"];
     std::snprintf(name, sizeof name, "%u,%u", x, y);
-    id group = groupForWriting(cells, name);
-    msg::hdf5OutDeep(occupant, group);
-    msg::drop(group);
+    writeDeepInGroup(cells, name, occupant);
   });
   msg::drop(cells);
 }

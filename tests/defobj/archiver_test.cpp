@@ -461,8 +461,6 @@ TEST_F(Archivers, ASavedArchiveReadsBackAsItWasLoaded) {
   msg::drop(second);
 }
 
-// A save through a symbolic link rewrites the file it names; the link
-// stays a link.
 // Nested text is read level by level, each once: where the per-user file
 // holds an entry or a key it is refused as what it is not, at any depth,
 // and an entry's value is read, saved and read again as deep as the reader
@@ -504,6 +502,8 @@ TEST_F(Archivers, NestedTextIsReadOnceAndNoDeeperThanTheLimit) {
   }
 }
 
+// A save through a symbolic link rewrites the file it names; the link
+// stays a link.
 TEST_F(Archivers, SavingOverASymbolicLinkWritesItsTarget) {
   const std::string target = home + "/target.scm";
   // A death test's child runs the test again from its start.

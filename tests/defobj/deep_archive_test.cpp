@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -149,11 +147,6 @@ const struct Kind {
 } kinds[] = {{"text", &LispArchiver, "rarevadiv.scm", "-[Object(s) _lispOutVars:deep:]"},
              {"HDF5", &HDF5Archiver, "rarevadiv.hdf", "-[Object(s) _hdf5OutDeep:]"}};
 
-std::string contentsOf(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // What an error raised by the action says, taken back as a probe display
 // takes it, so that the test can look at what it left; empty when the
 // action raises none.
@@ -287,7 +280,7 @@ TEST_F(DeepArchives, ObjectsThatReferToEachOtherAreRefusedAndTheArchiveIsKept) {
     msg::putDeep_object(archiver, "kept", makePartner(7, makePartner(8)));
     msg::sync(archiver);
     msg::drop(archiver);
-    const std::string before = contentsOf(kind.file);
+    const std::string before = fileBytes(kind.file);
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(kind.name) + ": " + c.what);
       archiver = open(kind);
@@ -296,7 +289,7 @@ TEST_F(DeepArchives, ObjectsThatReferToEachOtherAreRefusedAndTheArchiveIsKept) {
                              " that is being written: objects that refer to each other cannot be written deep\n"
                              "> in entry `kept' of the archive ./" + kind.file + "\n");
       msg::sync(archiver);
-      EXPECT_EQ(contentsOf(kind.file), before);
+      EXPECT_EQ(fileBytes(kind.file), before);
       auto* kept = static_cast<Partner*>(msg::getWithZone_key(archiver, _obj_globalZone, "kept"));
       ASSERT_NE(kept, nullptr);
       EXPECT_EQ(kept->label, 7);

@@ -75,6 +75,24 @@ class HDF5Archivers : public RarevadivArchives {
     return msg::createEnd(archiver);
   }
 
+  // The per-user file with one entry, "before", as another run left it.
+  static void putBefore() {
+    storedClass();
+    id archiver = makeArchiver(YES);
+    msg::putDeep_object(archiver, "before", makeStored(1, 1, nullptr));
+    msg::drop(archiver);
+  }
+
+  // The per-user file with a deep entry and a shallow one; answers its
+  // bytes.
+  static std::string putDeepAndShallow() {
+    id archiver = makeArchiver(YES);
+    msg::putDeep_object(archiver, "deep", makeStored(1, 2.5, "a", makeStored(2, 3, "b")));
+    msg::putShallow_object(archiver, "shallow", makeStored(3, 4.5, "c"));
+    msg::drop(archiver);
+    return fileBytes("broodArchiver.hdf");
+  }
+
   static Stored* get(id archiver, const char* key) {
     return static_cast<Stored*>(msg::getWithZone_key(archiver, _obj_globalZone, key));
   }
@@ -432,12 +450,7 @@ TEST_F(HDF5Archivers, ObjectsOnlyOfClassesOfTheCreationProtocol) {
 // closed the file the put goes in beside what the other wrote. Neither
 // program holds the file for writing beyond a put.
 TEST_F(HDF5Archivers, APutWhileAnotherProgramHasTheFileOpenIsRefused) {
-  storedClass();
-  {
-    id archiver = makeArchiver(YES);
-    msg::putDeep_object(archiver, "before", makeStored(1, 1, nullptr));
-    msg::drop(archiver);
-  }
+  putBefore();
   int ready[2], done[2];
   ASSERT_EQ(pipe(ready), 0);
   ASSERT_EQ(pipe(done), 0);
@@ -491,8 +504,7 @@ std::string loadOutcome(const std::function<void()>& load) {
   }
   int status = 0;
   waitpid(child, &status, 0);
-  std::ifstream in("load.err");
-  const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string report = fileBytes("load.err");
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "ok";
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT &&
       report.find("*** event raised for error: ") != std::string::npos &&
@@ -504,14 +516,7 @@ std::string loadOutcome(const std::function<void()>& load) {
 // Damaged archives (cut short, or with one bit flipped) load, or end in an
 // error report; they never crash the process.
 TEST_F(HDF5Archivers, DamagedFilesLoadOrEndInAReport) {
-  {
-    id archiver = makeArchiver(YES);
-    msg::putDeep_object(archiver, "deep", makeStored(1, 2.5, "a", makeStored(2, 3, "b")));
-    msg::putShallow_object(archiver, "shallow", makeStored(3, 4.5, "c"));
-    msg::drop(archiver);
-  }
-  std::ifstream in("broodArchiver.hdf", std::ios::binary);
-  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string whole = putDeepAndShallow();
   ASSERT_GT(whole.size(), 2000u);
   storedClass();
   auto loadAll = [this] {
@@ -551,13 +556,7 @@ bool opensAsHDF5(const char* file) {
 // read as absent, a put is refused with a warning, the run goes on to its
 // end, and the file keeps every byte.
 TEST_F(HDF5Archivers, FilesThatDoNotOpenAreLeftAsideWithAWarning) {
-  {
-    id archiver = makeArchiver(YES);
-    msg::putDeep_object(archiver, "deep", makeStored(1, 2.5, "a", makeStored(2, 3, "b")));
-    msg::putShallow_object(archiver, "shallow", makeStored(3, 4.5, "c"));
-    msg::drop(archiver);
-  }
-  const std::string whole = fileBytes("broodArchiver.hdf");
+  const std::string whole = putDeepAndShallow();
   ASSERT_GT(whole.size(), 2000u);
   struct Damage {
     std::string what, bytes;
@@ -616,12 +615,7 @@ TEST_F(HDF5Archivers, FilesThatDoNotOpenAreLeftAsideWithAWarning) {
 // (a start waits for the writer). A put that finds the file open elsewhere
 // is refused with a warning.
 TEST_F(HDF5Archivers, ProgramsPuttingAtOnceNeverEndAndNeverReadTheArchiveAsEmpty) {
-  storedClass();
-  {
-    id archiver = makeArchiver(YES);
-    msg::putDeep_object(archiver, "before", makeStored(1, 1, nullptr));
-    msg::drop(archiver);
-  }
+  putBefore();
   const int programs = 4, rounds = 25;
   std::vector<pid_t> children;
   std::fflush(nullptr);
@@ -677,12 +671,7 @@ TEST_F(HDF5Archivers, ProgramsPuttingAtOnceNeverEndAndNeverReadTheArchiveAsEmpty
 // time: past it, the archive is left aside with a warning, and saves are
 // refused.
 TEST_F(HDF5Archivers, AWriterThatHoldsTheFilePastTheWaitLeavesItAside) {
-  storedClass();
-  {
-    id archiver = makeArchiver(YES);
-    msg::putDeep_object(archiver, "before", makeStored(1, 1, nullptr));
-    msg::drop(archiver);
-  }
+  putBefore();
   const std::string before = fileBytes("broodArchiver.hdf");
   {
     OtherProgram writer("broodArchiver.hdf", H5F_ACC_RDWR);

@@ -125,13 +125,19 @@ runEnded() {
   ended "$1: Quit after the end"
 }
 
+# opensViews <button>: the first press in a run opens the raster and the
+# graph, which are then set apart.
+opensViews() {
+  press $1
+  check "$1 opens the raster" shown 'Wanderers and trails'
+  check "$1 opens the graph" shown 'Distance from the start'
+  setApart
+}
+
 # Start, and the run goes on to the model's stop.
 start --show-current-time
 shown TrailBrood
-press Start
-check "Start opens the raster" shown 'Wanderers and trails'
-check "Start opens the graph" shown 'Distance from the start'
-setApart
+opensViews Start
 for _ in $(seq 1200); do  # two minutes at most: the sanitizers slow the run down
   [ "$(now)" = 1000 ] && break
   sleep 0.1
@@ -143,10 +149,7 @@ runEnded "The run to the model's stop" 1000
 archived experimentDuration 3
 start --show-current-time
 shown TrailBrood
-press Next
-check "Next opens the raster" shown 'Wanderers and trails'
-check "Next opens the graph" shown 'Distance from the start'
-setApart
+opensViews Next
 check "the first Next runs step 0" await 'test "$(now)" = 0'
 # The right button on a wanderer (the cell 29,29 at zoom 4, amid others
 # that hold it in place at step 0) opens its probe display.
