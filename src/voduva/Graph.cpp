@@ -35,6 +35,7 @@ proc voduva_graphZoomEnd {graph x y} {
 }
 proc voduva_graphZoomHint {graph} {
   global zoomInfo
+  foreach line [$graph element names] {$line redraw}
   catch {$graph marker delete voduvaZoomHint}
   if {[llength $zoomInfo($graph,stack)]} {
     $graph marker create text -name voduvaZoomHint -coords {Inf Inf} -anchor ne -bindtags {} \

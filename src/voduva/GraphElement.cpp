@@ -1,13 +1,16 @@
 #include "voduva/GraphElement.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "defobj/phase.h"
 #include "defobj/raise.h"
 #include "defobj/zstrdup.h"
+#include "tclobjc/TclInterp.h"
 #include "tclobjc/quote.h"
 #include "tclobjc/tclObjc.h"
 #include "voduva/voduva.h"
@@ -32,6 +35,14 @@ void redrawNow(ClientData element) {
   auto* line = static_cast<GraphElement*>(element);
   line->redrawTimer = nullptr;
   line->redraw();
+}
+
+// A change made through the vectors that getXData and getYData hand out.
+void dataChanged(Tcl_Interp*, ClientData element, Blt_VectorNotify notify) {
+  auto* line = static_cast<GraphElement*>(element);
+  if (notify != BLT_VECTOR_NOTIFY_UPDATE || line->adding) return;
+  line->stale = true;
+  line->redrawSoon();
 }
 
 }  // namespace
@@ -62,6 +73,13 @@ id GraphElement::createEnd() {
   yShown = msg::create(vector, getZone());
   summary = static_cast<LineSummary*>(msg::alloc(getZone(), sizeof(LineSummary)));
   summary->reset();
+  for (auto [vector, client] : {std::pair{xData, &xClient}, std::pair{yData, &yClient}}) {
+    const char* vectorName = msg::getName(vector);
+    *client = Blt_AllocVectorId(static_cast<TclInterp*>(globalTkInterp)->interp, const_cast<char*>(vectorName));
+    Blt_SetVectorChangedProc(*client, dataChanged, this);
+    msg::eval(globalTkInterp, "%s notify always", vectorName);
+    msg::free(_obj_scratchZone, const_cast<char*>(vectorName));
+  }
   char* xName = const_cast<char*>(msg::getName(xShown));
   char* yName = const_cast<char*>(msg::getName(yShown));
   // The active pen (or, with the older BLT, the active line width) is how
@@ -113,16 +131,20 @@ id GraphElement::setDashes(int dashes) {
 }
 
 id GraphElement::addX_Y(double x, double y) {
+  adding = true;
   msg::append(xData, x);
   msg::append(yData, y);
+  adding = false;
   summary->add({kept(x), kept(y)});
   redrawSoon();
   return this;
 }
 
 id GraphElement::resetData() {
+  adding = true;
   msg::resetData(xData);
   msg::resetData(yData);
+  adding = false;
   summary->reset();
   redrawSoon();
   return this;
@@ -146,6 +168,28 @@ void GraphElement::redraw() {
     redrawSoon();
     return;
   }
+  // A zoomed plot shows every point of its region, as BLT draws them.
+  const char* graph = msg::getWidgetName(ownerGraph);
+  msg::eval(globalTkInterp, "expr {[info exists ::zoomInfo(%s,stack)] ? [llength $::zoomInfo(%s,stack)] : 0}", graph,
+            graph);
+  const bool zoomed = std::atoi(msg::result(globalTkInterp)) > 0;
+  if (zoomed != drawsAll) {
+    drawsAll = zoomed;
+    const char* x = msg::getName(zoomed ? xData : xShown);
+    const char* y = msg::getName(zoomed ? yData : yShown);
+    configure("%s element configure %s -xdata %s -ydata %s", x, y);
+    msg::free(_obj_scratchZone, const_cast<char*>(x));
+    msg::free(_obj_scratchZone, const_cast<char*>(y));
+  }
+  if (zoomed) return;
+  Blt_Vector *xv, *yv;
+  if (stale && Blt_GetVectorById(static_cast<TclInterp*>(globalTkInterp)->interp, xClient, &xv) == TCL_OK &&
+      Blt_GetVectorById(static_cast<TclInterp*>(globalTkInterp)->interp, yClient, &yv) == TCL_OK) {
+    summary->reset();
+    for (int i = 0; i < std::min(Blt_VecLength(xv), Blt_VecLength(yv)); i++)
+      summary->add({Blt_VecData(xv)[i], Blt_VecData(yv)[i]});
+    stale = false;
+  }
   std::string xs, ys;
   char text[32];
   summary->draw(static_cast<unsigned>(width), [&](LineSummary::Point p) {
@@ -168,6 +212,8 @@ id GraphElement::getYData() { return yData; }
 // A graph window destroyed from outside took the BLT element with it.
 void GraphElement::drop() {
   if (redrawTimer) Tcl_DeleteTimerHandler(redrawTimer);
+  Blt_FreeVectorId(xClient);
+  Blt_FreeVectorId(yClient);
   if (!msg::getDestroyedFlag(ownerGraph)) configure("%s element delete %s");
   for (id vector : {xData, yData, xShown, yShown}) msg::drop(vector);
   msg::free(getZone(), summary);
@@ -198,4 +244,5 @@ REGISTER_CLASS(GraphElement, CreateDrop,
   method<&GraphElement::getName>(msg::getName),
   method<&GraphElement::getXData>(msg::getXData),
   method<&GraphElement::getYData>(msg::getYData),
+  method<&GraphElement::redraw>(msg::redraw),
   method<&GraphElement::drop>(msg::drop))

@@ -4,6 +4,7 @@
 // across, so that a long line costs a run no more than a short one.
 #pragma once
 
+#include <blt.h>
 #include <tcl.h>
 
 #include "defobj/CreateDrop.h"
@@ -22,6 +23,10 @@ struct GraphElement : CreateDrop {
   LineSummary* summary;        // in its zone
   Tcl_TimerToken redrawTimer;  // a drawing asked for, or null
   double lastDrawn;            // when the line was last drawn, in seconds
+  Blt_VectorId xClient, yClient;  // told of every change of xData and yData
+  bool adding;                    // addX:Y: or resetData is changing them
+  bool drawsAll;                  // from xData and yData, as the plot is zoomed
+  bool stale;                     // changed otherwise: the summary is taken anew
 
   static id createOwnerGraph(Class cls, id graph);
 
@@ -43,12 +48,14 @@ struct GraphElement : CreateDrop {
   id getYData();
   void drop();
 
-  // Draws the line from its summary.
+  // Draws the line from its summary, or from every point while the plot
+  // is zoomed.
   void redraw();
 
- private:
   // Asks for a drawing once the interval since the last one is over.
   void redrawSoon();
+
+ private:
   // Evaluates the format with the graph's path and the element's name
   // before its own arguments.
   template <class... A>

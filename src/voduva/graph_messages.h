@@ -27,6 +27,7 @@ inline const Message<id(double, double)> addX_Y{"addX:Y:"};
 inline const Message<id()> resetData{"resetData"};  // vectors too
 inline const Message<id()> getXData{"getXData"};
 inline const Message<id()> getYData{"getYData"};
+inline const Message<void()> redraw{"redraw"};
 
 // BLTVector.
 inline const Message<id(double)> append{"append:"};

@@ -16,7 +16,9 @@ struct LineSummary {
     Point low, high;
     bool lowFirst;  // the lowest point came before the highest
   };
-  static constexpr unsigned Capacity = 1024;  // runs
+  // Runs: a line of up to this many points is kept whole, so that a plot
+  // as wide as the widest screens draws every one of its points.
+  static constexpr unsigned Capacity = 4096;
 
   Run runs[Capacity];
   unsigned count;            // runs in use; the last one takes further points
@@ -34,7 +36,8 @@ struct LineSummary {
   void draw(unsigned width, Emit emit) const {
     if (!count) return;
     const unsigned pairs = std::max(width, 4u) / 2 - 1;
-    const unsigned group = (count + pairs - 1) / pairs;
+    // A line no longer than the plot is wide is drawn point by point.
+    const unsigned group = runLength == 1 && count + 2 <= std::max(width, 4u) ? 1 : (count + pairs - 1) / pairs;
     emit(first);
     for (unsigned start = 0; start < count; start += group) {
       Run run = runs[start];

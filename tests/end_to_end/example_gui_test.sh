@@ -138,10 +138,8 @@ opensViews() {
 start --show-current-time
 shown TrailBrood
 opensViews Start
-for _ in $(seq 1200); do  # two minutes at most: the sanitizers slow the run down
-  [ "$(now)" = 1000 ] && break
-  sleep 0.1
-done
+# Two minutes at most: the sanitizers slow the run down.
+check "the run reaches the model's stop" await 'test "$(now)" = 1000' 1200
 runEnded "The run to the model's stop" 1000
 
 # A run of three steps, two of them by Next: Start then runs the last,

@@ -15,8 +15,8 @@ trap cleanup EXIT
 . "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 needs Xvfb xdotool import convert wish8.6
 
-await() {  # await <condition>: up to ten seconds
-  for _ in $(seq 100); do
+await() {  # await <condition> [tenths of a second, 100 unless given]
+  for _ in $(seq "${2:-100}"); do
     eval "$1" && return 0
     sleep 0.1
   done

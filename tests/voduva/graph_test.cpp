@@ -10,6 +10,7 @@
 #include "defobj/Zone.h"
 #include "support/reports.h"
 #include "voduva/Graph.h"
+#include "voduva/GraphElement.h"
 #include "voduva_fixture.h"
 
 namespace {
@@ -297,5 +298,62 @@ TEST_F(GraphTest, ZoomIsADragAndTheZoomedPlotSaysHowToLeaveIt) {
     const size_t bar = now.find('|');
     EXPECT_EQ(bar != 0, c.zoomed) << c.gesture << ": the x axis from " << now.substr(0, bar);
     EXPECT_EQ(now.substr(bar + 1), c.zoomed ? "Zoomed in: a right click zooms back out" : "") << c.gesture;
+  }
+}
+
+// The drawn line follows every change of the element's points: addX:Y:,
+// resetData, and changes made through the vectors that getXData and
+// getYData hand out. (The drawn points repeat the line's ends.)
+TEST_F(GraphTest, DrawnLineFollowsEveryChangeOfThePoints) {
+  run("pack " + path() + "; update");
+  id element = msg::createElement(graph);
+  id x = msg::getXData(element), y = msg::getYData(element);
+  auto points = [&](const std::string& xs, const std::string& ys) {
+    return run("set r {}; if {[" + xs + " length]} {foreach a [" + xs + " range 0 end] b [" + ys +
+               " range 0 end] {if {[lindex $r end] ne \"$a,$b\"} {lappend r $a,$b}}}; join $r");
+  };
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } cases[] = {
+      {"addX:Y:", [&] { for (int i = 0; i < 3; i++) msg::addX_Y(element, i, i * 10); }},
+      {"resetData", [&] { msg::resetData(element); }},
+      {"append to the vectors", [&] { for (double v : {5.0, 6.0}) msg::append(x, v), msg::append(y, v * 10); }},
+      {"delete from the vectors", [&] { msg::delete_(x, 0), msg::delete_(y, 0); }},
+      {"the oldest point for a new one", [&] { msg::delete_(x, 0), msg::delete_(y, 0), msg::append(x, 7), msg::append(y, 70); }},
+      {"setLength of the vectors", [&] { msg::setLength(x, 3), msg::setLength(y, 3); }},
+  };
+  for (const auto& c : cases) {
+    c.apply();
+    while (static_cast<GraphElement*>(element)->redrawTimer) voduva_doOneEventSync();
+    EXPECT_EQ(points(drawnFrom(element, "-xdata"), drawnFrom(element, "-ydata")),
+              points(vectorName(x), vectorName(y)))
+        << c.change;
+  }
+}
+
+// A zoomed plot of a long line draws every point of the region it shows,
+// and the summary again once zoomed out.
+TEST_F(GraphTest, ZoomedLongLineDrawsEveryPointOfItsRegion) {
+  run("pack " + path() + "; update");
+  id element = msg::createElement(graph);
+  for (int i = 0; i < 100000; i++) msg::addX_Y(element, i, i % 7);
+  while (static_cast<GraphElement*>(element)->redrawTimer) voduva_doOneEventSync();
+  run("update");
+  const std::string g = path();
+  const std::string drag = "event generate " + g + " <ButtonPress-1> -x 120 -y 60; event generate " + g +
+                           " <Motion> -x 125 -y 150; event generate " + g + " <ButtonRelease-1> -x 125 -y 150";
+  const struct {
+    const char* gesture;
+    std::string events;
+    bool every;
+  } cases[] = {{"a drag", drag, true}, {"a right click", "event generate " + g + " <ButtonPress-3> -x 150 -y 100", false}};
+  for (const auto& c : cases) {
+    run(c.events + "; update");
+    const std::string x = drawnFrom(element, "-xdata");
+    const int low = int(std::stod(run(g + " xaxis cget -min").empty() ? "0" : run(g + " xaxis cget -min")));
+    const int high = int(std::stod(run(g + " xaxis cget -max").empty() ? "99999" : run(g + " xaxis cget -max")));
+    const int inRegion = std::stoi(run("llength [" + x + " search " + std::to_string(low) + " " + std::to_string(high) + "]"));
+    EXPECT_EQ(inRegion >= high - low, c.every) << c.gesture << ": " << inRegion << " drawn";
   }
 }

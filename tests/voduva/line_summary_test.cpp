@@ -14,7 +14,7 @@ TEST(LineSummaryTest, DrawsThePointsThatShowTheWholeLine) {
   const struct {
     int points;
     unsigned width;
-  } cases[] = {{1, 400}, {5, 4}, {1024, 400}, {1025, 3000}, {2049, 0}, {5000, 399}, {100000, 400}, {300001, 1600}};
+  } cases[] = {{1, 400}, {5, 4}, {4096, 400}, {4097, 3000}, {8193, 0}, {5000, 399}, {100000, 400}, {300001, 1600}};
   std::mt19937 random(7);
   for (const auto& c : cases) {
     std::vector<LineSummary::Point> line;
@@ -40,5 +40,32 @@ TEST(LineSummaryTest, DrawsThePointsThatShowTheWholeLine) {
     const auto byY = [](const auto& a, const auto& b) { return a.y < b.y; };
     EXPECT_EQ(std::ranges::min_element(drawn, byY)->y, std::ranges::min_element(line, byY)->y);
     EXPECT_EQ(std::ranges::max_element(drawn, byY)->y, std::ranges::max_element(line, byY)->y);
+  }
+}
+
+// A line no wider than the plot is drawn whole: every point, in order.
+TEST(LineSummaryTest, ALineNoWiderThanThePlotIsDrawnWhole) {
+  const struct {
+    const char* shape;
+    int points;
+    unsigned width;
+    double (*y)(int);
+  } cases[] = {
+      {"distinct values", 150, 400, [](int i) { return double(i % 17); }},
+      {"steps of two equal values", 300, 400, [](int i) { return double(i / 2 % 5); }},
+      {"a flat line", 390, 400, [](int) { return 1.0; }},
+      {"on a wide plot", 3000, 3800, [](int i) { return double(i % 17); }},
+  };
+  for (const auto& c : cases) {
+    std::vector<LineSummary::Point> line;
+    for (int i = 0; i < c.points; i++) line.push_back({double(i), c.y(i)});
+    auto summary = std::make_unique<LineSummary>();
+    summary->reset();
+    for (const auto& p : line) summary->add(p);
+    std::vector<LineSummary::Point> drawn;
+    summary->draw(c.width, [&](LineSummary::Point p) {
+      if (drawn.empty() || !(drawn.back() == p)) drawn.push_back(p);
+    });
+    EXPECT_TRUE(drawn == line) << c.shape << ": " << drawn.size() << " of " << line.size() << " points drawn";
   }
 }
