@@ -35,7 +35,9 @@ proc voduva_graphZoomEnd {graph x y} {
 }
 proc voduva_graphZoomHint {graph} {
   global zoomInfo
-  foreach line [$graph element names] {$line redraw}
+  # The toolkit's elements draw every point while zoomed; an element made
+  # from Tcl is no object and draws as BLT does.
+  foreach line [$graph element names] {catch {$line redraw}}
   catch {$graph marker delete voduvaZoomHint}
   if {[llength $zoomInfo($graph,stack)]} {
     $graph marker create text -name voduvaZoomHint -coords {Inf Inf} -anchor ne -bindtags {} \
